@@ -1,0 +1,37 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+World* Component::GetWorld() const { return node_ ? node_->GetWorld() : nullptr; }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroying_ && node_ && node_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!node_ || !node_->ActiveInHierarchy() || destroying_) return;
+  if (enabled && awoken_ && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+void Component::Destroy() {
+  if (destroying_) return;
+  destroying_ = true;
+  if (node_ && node_->GetWorld()) node_->GetWorld()->QueueDestroy(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Behaviour attached to a Node. The world calls the life-cycle hooks:
+// Awake when the component is added to an active node (or its node first becomes
+// active), OnEnable/OnDisable as it becomes (in)active, Start before its first
+// Update, Update and LateUpdate every frame while enabled on an active node, and
+// OnDestroy when it or its node is destroyed at the end of the frame.
+#include <memory>
+
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class Node;
+class World;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&);  // a copy belongs to no node until attached
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  Node* GetNode() const { return node_; }
+  World* GetWorld() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a node that is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  const AliveToken& Alive() const { return alive_; }
+  // Queue this component for destruction at the end of the frame.
+  void Destroy();
+  bool IsDestroying() const { return destroying_; }
+
+  // Copy for Node::Clone. Components that cannot be copied return nullptr and are
+  // left out of the copy.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  AliveToken alive_ = MakeAliveToken();
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  bool destroying_ = false;
+};
+
+// Helper base for components that are plain copyable values.
+template <class Derived, class Base = Component>
+class Clonable : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine
