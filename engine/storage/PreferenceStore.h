@@ -31,6 +31,11 @@ std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
 
 // The SQLite-backed store in `path`. A damaged or unreadable database is logged,
 // moved aside (".damaged" suffix) and replaced by a fresh one.
+// Writes wait in an open transaction until Flush() commits them; destroying the
+// store commits as well (a clean close). Older damaged files are kept as
+// ".damaged.1", ".damaged.2", ... A database locked by another running process
+// is left untouched and a memory store is returned instead (logged); so is a
+// path that cannot be opened at all (missing permissions, a folder).
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path);
 
 }  // namespace engine

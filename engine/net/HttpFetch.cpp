@@ -1,0 +1,275 @@
+// One GET on a worker thread: http/https through libcurl, file:// from disk.
+#include "engine/net/HttpFetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <fstream>
+#include <mutex>
+
+namespace engine::detail {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  const HttpOptions* options;
+  const std::atomic<bool>* cancelled;
+  const std::atomic<bool>* stopping;
+  std::string body;
+  std::string date;
+  bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->body.size() + n > t->options->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer with CURLE_WRITE_ERROR
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+std::string Trim(std::string s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  std::string line(data, n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    t->date.clear();  // a new response (after a redirect) starts
+  } else if (line.size() > 5 && strncasecmp(line.c_str(), "date:", 5) == 0) {
+    t->date = Trim(line.substr(5));
+  }
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  return (t->cancelled->load() || t->stopping->load()) ? 1 : 0;
+}
+
+HttpError MapCurlError(CURLcode rc) {
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+    case CURLE_COULDNT_CONNECT: return HttpError::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Dns;
+    case CURLE_URL_MALFORMAT: return HttpError::BadUrl;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return HttpError::Tls;
+    default: return HttpError::Network;
+  }
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// Runs the transfer through a multi handle so that a cancel or shutdown is
+// noticed within a few tens of milliseconds even while the peer is silent.
+CURLcode Perform(CURL* c, const std::atomic<bool>& cancelled, const std::atomic<bool>& stopping) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return curl_easy_perform(c);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (running > 0) {
+    if (cancelled.load() || stopping.load()) break;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, 40, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return result;
+}
+
+void FetchHttp(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
+               const std::atomic<bool>& stopping, HttpResponse& out) {
+  InitCurlOnce();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    out.error = HttpError::Network;
+    out.errorMessage = "cannot start a transfer";
+    return;
+  }
+  Transfer t{&options, &cancelled, &stopping, {}, {}, false};
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  CURL* c = curl.get();
+  long timeoutMs = static_cast<long>(std::max(0.001, options.timeoutSeconds) * 1000.0);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "Quenby/" QUENBY_VERSION);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+
+  CURLcode rc = Perform(c, cancelled, stopping);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  out.status = static_cast<int>(status);
+  out.date = t.date;
+  if (rc != CURLE_OK) {
+    out.error = t.tooLarge ? HttpError::TooLarge : MapCurlError(rc);
+    out.errorMessage = t.tooLarge ? "body larger than " + std::to_string(options.maxBytes) + " bytes"
+                                  : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+    return;  // no partial bodies
+  }
+  if (status >= 400) {
+    out.error = HttpError::Status;
+    out.errorMessage = "HTTP status " + std::to_string(status);
+  }
+  if (options.body == HttpBody::Bytes)
+    out.bytes.assign(t.body.begin(), t.body.end());
+  else
+    out.text = std::move(t.body);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "file:///a/b%20c" -> "/a/b c"; false for a host other than localhost, a
+// relative path, a bad escape or an embedded NUL.
+bool FilePathOf(const std::string& url, std::string& path) {
+  std::string rest = url.substr(std::strlen("file://"));
+  if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(std::strlen("localhost"));
+  if (rest.empty() || rest[0] != '/') return false;
+  size_t cut = rest.find_first_of("?#");
+  if (cut != std::string::npos) rest.resize(cut);
+  path.clear();
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%') {
+      int hi = i + 1 < rest.size() ? HexValue(rest[i + 1]) : -1;
+      int lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+      if (hi < 0 || lo < 0) return false;
+      char c = static_cast<char>(hi * 16 + lo);
+      if (c == '\0') return false;
+      path.push_back(c);
+      i += 2;
+    } else {
+      path.push_back(rest[i]);
+    }
+  }
+  return true;
+}
+
+void FetchFile(const std::string& url, const HttpOptions& options, HttpResponse& out) {
+  std::string path;
+  if (!FilePathOf(url, path)) {
+    out.error = HttpError::BadUrl;
+    out.errorMessage = "not a local absolute file URL";
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    int err = errno;
+    bool missing = err == ENOENT || err == ENOTDIR;
+    out.status = missing ? 404 : 403;
+    out.error = HttpError::Status;
+    out.errorMessage = (missing ? "file not found: " : "file not readable: ") + path;
+    return;
+  }
+  std::string body;
+  char buffer[64 * 1024];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    std::streamsize got = in.gcount();
+    if (got <= 0) break;
+    if (body.size() + static_cast<size_t>(got) > options.maxBytes) {
+      out.error = HttpError::TooLarge;
+      out.errorMessage = "file larger than " + std::to_string(options.maxBytes) + " bytes";
+      return;
+    }
+    body.append(buffer, static_cast<size_t>(got));
+  }
+  if (in.bad()) {
+    out.error = HttpError::Network;
+    out.errorMessage = "read error: " + path;  // e.g. a folder
+    return;
+  }
+  out.status = 200;
+  if (options.body == HttpBody::Bytes)
+    out.bytes.assign(body.begin(), body.end());
+  else
+    out.text = std::move(body);
+}
+
+}  // namespace
+
+std::string UrlScheme(const std::string& url) {
+  size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return {};
+  std::string scheme = url.substr(0, colon);
+  if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return {};
+  for (char& ch : scheme) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+    ch = static_cast<char>(std::tolower(c));
+  }
+  return scheme;
+}
+
+void FetchUrl(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
+              const std::atomic<bool>& stopping, HttpResponse& out) {
+  out.url = url;
+  std::string scheme = UrlScheme(url);
+  if (scheme == "file" && url.size() >= 7 && strncasecmp(url.c_str(), "file://", 7) == 0) {
+    FetchFile(url, options, out);
+  } else if (scheme == "http" || scheme == "https") {
+    FetchHttp(url, options, cancelled, stopping, out);
+  } else {
+    out.error = HttpError::BadUrl;
+    out.errorMessage = "unsupported URL";
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,18 @@
+#pragma once
+// The blocking half of HttpClient: one GET (curl) or file read, run on a worker
+// thread. `cancelled` is polled during the transfer and aborts it.
+#include <atomic>
+#include <string>
+
+#include "engine/net/Http.h"
+
+namespace engine::detail {
+
+// Fills `out` (never throws). `cancelled` may be set from any thread.
+void FetchUrl(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
+              const std::atomic<bool>& stopping, HttpResponse& out);
+
+// The scheme of a URL in lower case ("http", "file", ...), empty when there is none.
+std::string UrlScheme(const std::string& url);
+
+}  // namespace engine::detail
