@@ -20,6 +20,17 @@ class Graphic : public Component {
   void SetColor(Color c) { color_ = c; }
   float Alpha() const { return color_.a; }
   void SetAlpha(float a) { color_.a = a; }
+  // A second colour multiplied into the drawn colour, owned by controls that
+  // show a state on this graphic (a button's normal/pressed/disabled tint), so
+  // that fades and colour tweens of the graphic's own colour keep working.
+  Color StateTint() const { return stateTint_; }
+  void SetStateTint(Color c) { stateTint_ = c; }
+  // The colour to draw with under a group alpha.
+  Color DrawColor(float groupAlpha) const {
+    Color c = color_ * stateTint_;
+    c.a *= groupAlpha;
+    return c;
+  }
   // Whether pointer input can hit this element ("raycast target").
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
@@ -27,6 +38,7 @@ class Graphic : public Component {
 
  private:
   Color color_ = Color::White();
+  Color stateTint_ = Color::White();
   bool raycastTarget_ = true;
 };
 

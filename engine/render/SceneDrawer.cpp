@@ -1,0 +1,89 @@
+#include "engine/render/SceneDrawer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+
+namespace engine {
+namespace {
+
+int SortingOrderOf(const Node* n) {
+  const Canvas* c = n->GetComponent<Canvas>();
+  return c && c->Enabled() ? c->SortingOrder() : 0;
+}
+
+}  // namespace
+
+void SceneDrawer::OrderedRoots(const World& world, std::vector<Node*>& out) {
+  out = world.Roots();
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Node* a, const Node* b) { return SortingOrderOf(a) < SortingOrderOf(b); });
+}
+
+void SceneDrawer::DrawFrame(World& world, Color clear) {
+  renderer_.BeginFrame(clear);
+  Draw(world);
+  renderer_.EndFrame();
+}
+
+void SceneDrawer::Draw(World& world) {
+  graphicsDrawn_ = graphicsCulled_ = 0;
+  OrderedRoots(world, roots_);
+  for (Node* root : roots_) DrawNode(*root, Affine{}, 1);
+}
+
+void SceneDrawer::DrawTree(Node& root, const Affine& parentWorld, float alpha) {
+  graphicsDrawn_ = graphicsCulled_ = 0;
+  DrawNode(root, parentWorld, alpha);
+}
+
+void SceneDrawer::DrawNode(Node& node, const Affine& parentWorld, float alpha) {
+  if (!node.ActiveSelf() || node.IsDestroying()) return;
+  const Affine world = parentWorld * node.LocalMatrix();
+  const Mask* mask = nullptr;
+  // One pass over the components: groups first change the alpha, then graphics draw.
+  for (auto& c : node.Components()) {
+    if (!c->Enabled() || c->IsDestroying()) continue;
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
+      alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+    else if (auto* m = dynamic_cast<const Mask*>(c.get()))
+      mask = m;
+  }
+  if (alpha <= 0) return;
+  for (auto& c : node.Components()) {
+    if (!c->Enabled() || c->IsDestroying()) continue;
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g) continue;
+    if (!clipStack_.empty()) {
+      const Rect& clip = clipStack_.back();
+      const Rect bounds = Mask::WorldRect(node, world);
+      if (clip.w <= 0 || clip.h <= 0 || bounds.x > clip.x + clip.w || bounds.x + bounds.w < clip.x ||
+          bounds.y > clip.y + clip.h || bounds.y + bounds.h < clip.y) {
+        ++graphicsCulled_;
+        continue;
+      }
+    }
+    DrawContext ctx{renderer_, world, alpha};
+    g->Draw(ctx);
+    ++graphicsDrawn_;
+  }
+  if (node.ChildCount() == 0) return;
+  if (mask) {
+    Rect r = Mask::WorldRect(node, world);
+    if (!clipStack_.empty()) r = Intersect(r, clipStack_.back());
+    clipStack_.push_back(r);
+    renderer_.SetClipRect(&clipStack_.back());
+  }
+  for (auto& child : node.Children()) DrawNode(*child, world, alpha);
+  if (mask) {
+    clipStack_.pop_back();
+    renderer_.SetClipRect(clipStack_.empty() ? nullptr : &clipStack_.back());
+  }
+}
+
+}  // namespace engine

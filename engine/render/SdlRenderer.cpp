@@ -1,0 +1,564 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class SdlTexture : public Texture {
+ public:
+  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, SDL_Surface* pixels, SdlRenderer* owner,
+             std::weak_ptr<bool> ownerAlive)
+      : texture_(t), w_(w), h_(h), opaque_(opaque), pixels_(pixels), owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
+  ~SdlTexture() override;
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  SDL_Texture* Native() const { return texture_; }
+  bool Opaque() const { return opaque_; }
+  // The picture's pixels (ARGB8888), kept by the software renderer for tinting.
+  SDL_Surface* Pixels() const { return pixels_; }
+
+ private:
+  SDL_Texture* texture_;
+  int w_, h_;
+  bool opaque_;
+  SDL_Surface* pixels_;
+  SdlRenderer* owner_;
+  std::weak_ptr<bool> ownerAlive_;
+};
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+bool AllOpaque(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+}  // namespace
+
+SdlTexture::~SdlTexture() {
+  if (pixels_) SDL_FreeSurface(pixels_);
+  // The renderer destroys its textures itself when it goes first.
+  if (ownerAlive_.expired() || !texture_) return;
+  owner_->ForgetTexture(texture_);
+  SDL_DestroyTexture(texture_);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
+  if (!window) return nullptr;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) {
+    Log::Warning(std::string("SdlRenderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    Log::Error(std::string("SdlRenderer: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+  out->window_ = window;
+  out->renderer_ = r;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0) out->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_GetRendererOutputSize(r, &out->width_, &out->height_);
+  return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+  if (!s) {
+    Log::Error(std::string("SdlRenderer: cannot create an offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    Log::Error(std::string("SdlRenderer: cannot create a software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+  out->surface_ = s;
+  out->renderer_ = r;
+  out->software_ = true;
+  out->width_ = width;
+  out->height_ = height;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+  alive_.reset();  // textures still held elsewhere no longer touch SDL
+  tintLru_.clear();
+  tintIndex_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // also frees every texture it made
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::Resize(int width, int height) {
+  Flush();
+  if (window_) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return;
+  }
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == width_ && height == height_) return;
+  // The software renderer draws into one surface for life: textures made by the
+  // old renderer die with it, so the caches are emptied.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    if (s) SDL_FreeSurface(s);
+    Log::Error("SdlRenderer: cannot resize the offscreen surface");
+    return;
+  }
+  alive_ = std::make_shared<bool>(true);
+  fileCache_.clear();
+  tintLru_.clear();
+  tintIndex_.clear();
+  tintBytes_ = 0;
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  renderer_ = r;
+  surface_ = s;
+  width_ = width;
+  height_ = height;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ForgetTexture(SDL_Texture* t) {
+  if (t == batchTexture_ && batchVertexCount_ > 0) Flush();
+  if (t == batchTexture_) batchTexture_ = nullptr;
+  // Tinted copies of it go too.
+  for (auto it = tintLru_.begin(); it != tintLru_.end();) {
+    if (it->source == t) {
+      SDL_DestroyTexture(it->copy);
+      tintBytes_ -= it->bytes;
+      tintIndex_.erase({it->source, it->rgba});
+      it = tintLru_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
+  SDL_Texture* t = MakeTexture(renderer_, s);
+  if (!t) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  const bool opaque = AllOpaque(s);
+  const int w = s->w, h = s->h;
+  SDL_Surface* keep = nullptr;
+  if (software_)
+    keep = s;  // tinted copies are made from it
+  else
+    SDL_FreeSurface(s);
+  return std::make_shared<SdlTexture>(t, w, h, opaque, keep, this, alive_);
+}
+
+std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
+  if (auto it = fileCache_.find(file); it != fileCache_.end())
+    if (auto t = it->second.lock()) return t;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) {
+    Log::Warning("SdlRenderer: cannot load " + file + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  auto tex = Wrap(s);
+  if (!tex) {
+    Log::Warning("SdlRenderer: cannot make a texture of " + file + ": " + SDL_GetError());
+    return nullptr;
+  }
+  fileCache_[file] = tex;
+  return tex;
+}
+
+std::shared_ptr<Texture> SdlRenderer::TextureFromRgba(const unsigned char* rgba, int w, int h) {
+  if (!rgba || w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (!src) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, kFormat, 0);
+  SDL_FreeSurface(src);
+  if (!s) return nullptr;
+  return Wrap(s);
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  batchVertexCount_ = 0;
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+  frameCalls_ = 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::TintedCopy(const SdlTexture& tex, std::uint32_t rgba) {
+  const auto key = std::make_pair(tex.Native(), rgba);
+  if (auto it = tintIndex_.find(key); it != tintIndex_.end()) {
+    tintLru_.splice(tintLru_.begin(), tintLru_, it->second);
+    return it->second->copy;
+  }
+  SDL_Surface* src = tex.Pixels();
+  if (!src) return nullptr;
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, kFormat);
+  if (!dst) return nullptr;
+  const Uint32 cr = (rgba >> 24) & 0xFF, cg = (rgba >> 16) & 0xFF, cb = (rgba >> 8) & 0xFF, ca = rgba & 0xFF;
+  SDL_LockSurface(src);
+  SDL_LockSurface(dst);
+  for (int y = 0; y < src->h; ++y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < src->w; ++x) {
+      const Uint32 p = in[x];
+      const Uint32 a = ((p >> 24) * ca + 127) / 255, r = (((p >> 16) & 0xFF) * cr + 127) / 255;
+      const Uint32 g = (((p >> 8) & 0xFF) * cg + 127) / 255, b = ((p & 0xFF) * cb + 127) / 255;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(src);
+  SDL_Texture* copy = MakeTexture(renderer_, dst);
+  SDL_FreeSurface(dst);
+  if (!copy) return nullptr;
+  const size_t bytes = static_cast<size_t>(src->w) * src->h * 4;
+  tintLru_.push_front({tex.Native(), rgba, copy, bytes});
+  tintIndex_[key] = tintLru_.begin();
+  tintBytes_ += bytes;
+  while (tintBytes_ > tintBudget_ && tintLru_.size() > 1) {
+    Tinted& old = tintLru_.back();
+    SDL_DestroyTexture(old.copy);
+    tintBytes_ -= old.bytes;
+    tintIndex_.erase({old.source, old.rgba});
+    tintLru_.pop_back();
+  }
+  return copy;
+}
+
+// An axis-aligned quad with one colour and an axis-aligned picture mapping is a
+// rectangle copy (with flips).
+bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int* idx) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f) return true;  // nothing to see
+  const float eps = 1e-3f;
+  // Picture coordinates at the rectangle's low/high edges. Normally u follows
+  // x and v follows y; a quarter-turned quad has them swapped ("transposed").
+  float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+  bool transposed = false;
+  auto mapping = [&](bool swap) {
+    bool uSet[2] = {false, false}, vSet[2] = {false, false};
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool left = std::fabs(v[i].position.x - x0) < eps, right = std::fabs(v[i].position.x - x1) < eps;
+      const bool bottom = std::fabs(v[i].position.y - y0) < eps, top = std::fabs(v[i].position.y - y1) < eps;
+      if (!(left || right) || !(bottom || top)) return false;
+      if (!(v[i].color == v[0].color)) return false;
+      seen |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+      const int xi = right ? 1 : 0, yi = top ? 1 : 0;
+      const int ui = swap ? yi : xi, vi = swap ? xi : yi;
+      if (uSet[ui] && std::fabs(uAt[ui] - v[i].uv.x) > 1e-4f) return false;
+      if (vSet[vi] && std::fabs(vAt[vi] - v[i].uv.y) > 1e-4f) return false;
+      uAt[ui] = v[i].uv.x;
+      vAt[vi] = v[i].uv.y;
+      uSet[ui] = vSet[vi] = true;
+    }
+    return seen == 15;
+  };
+  if (!mapping(false)) {
+    if (!tex || !mapping(true)) return false;
+    transposed = true;
+  }
+  // The two triangles must cover the rectangle (not fold over one half).
+  float area = 0;
+  for (int t = 0; t < 6; t += 3) {
+    const Vec2 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  }
+  if (std::fabs(area - (x1 - x0) * (y1 - y0)) > 0.01f * (x1 - x0) * (y1 - y0)) return false;
+
+  Flush();
+  const Color c = v[0].color;
+  const Uint8 r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b), a = ToByte(c.a);
+  if (a == 0) return true;
+  const SDL_FRect dst{x0, height_ - y1, x1 - x0, y1 - y0};
+  if (!tex) {
+    if (a != 255 && software_ && BlendFillSoftware(dst, r, g, b, a)) {
+      ++frameCalls_;
+      return true;
+    }
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(renderer_, &dst);
+    ++frameCalls_;
+    return true;
+  }
+  // Source rectangle from the u and v ranges; flips and a quarter turn from
+  // which way they run on the screen (screen y points down).
+  const float su0 = std::min(uAt[0], uAt[1]), su1 = std::max(uAt[0], uAt[1]);
+  const float sv0 = std::min(vAt[0], vAt[1]), sv1 = std::max(vAt[0], vAt[1]);
+  SDL_Rect src{static_cast<int>(std::lround(su0 * tex->Width())), static_cast<int>(std::lround(sv0 * tex->Height())),
+               0, 0};
+  src.w = static_cast<int>(std::lround(su1 * tex->Width())) - src.x;
+  src.h = static_cast<int>(std::lround(sv1 * tex->Height())) - src.y;
+  if (src.w <= 0 || src.h <= 0) return true;
+  int flip = SDL_FLIP_NONE;
+  double angle = 0;
+  SDL_FRect box = dst;
+  if (!transposed) {
+    if (uAt[0] > uAt[1]) flip |= SDL_FLIP_HORIZONTAL;  // u falls to the right
+    if (vAt[1] > vAt[0]) flip |= SDL_FLIP_VERTICAL;    // v falls downwards (index 1 = top)
+  } else {
+    // Turned 90 degrees clockwise on screen the picture's u runs down and its v
+    // runs left; flips correct the other directions.
+    angle = 90;
+    if (uAt[1] > uAt[0]) flip |= SDL_FLIP_HORIZONTAL;  // u runs up instead
+    if (vAt[1] > vAt[0]) flip |= SDL_FLIP_VERTICAL;    // v runs right instead
+    const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+    box = {cx - dst.h * 0.5f, cy - dst.w * 0.5f, dst.h, dst.w};
+  }
+  SDL_Texture* native = tex->Native();
+  const bool tinted = (r & g & b & a) != 255;
+  if (tinted && software_) {
+    const std::uint32_t key = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+    if (SDL_Texture* copy = TintedCopy(*tex, key)) {
+      native = copy;
+    } else {
+      SDL_SetTextureColorMod(native, r, g, b);
+      SDL_SetTextureAlphaMod(native, a);
+    }
+  } else {
+    SDL_SetTextureColorMod(native, r, g, b);
+    SDL_SetTextureAlphaMod(native, a);
+  }
+  SDL_SetTextureBlendMode(native, tex->Opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (flip == SDL_FLIP_NONE && angle == 0)
+    SDL_RenderCopyF(renderer_, native, &src, &box);
+  else
+    SDL_RenderCopyExF(renderer_, native, &src, &box, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  ++frameCalls_;
+  return true;
+}
+
+void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+  if (!vertices || vertexCount <= 0 || !indices || indexCount < 3) return;
+  const auto* tex = static_cast<const SdlTexture*>(texture);
+  // Meshes made of separate quads (an image, the nine parts of a sliced one):
+  // each axis-aligned quad is a rectangle copy, the others go to the geometry.
+  if (vertexCount % 4 == 0 && indexCount == vertexCount / 4 * 6) {
+    bool quads = true;
+    for (int q = 0; q < vertexCount / 4 && quads; ++q)
+      for (int i = 0; i < 6; ++i) {
+        const int k = indices[q * 6 + i];
+        if (k < q * 4 || k >= q * 4 + 4) {
+          quads = false;
+          break;
+        }
+      }
+    if (quads) {
+      int local[6];
+      for (int q = 0; q < vertexCount / 4; ++q) {
+        for (int i = 0; i < 6; ++i) local[i] = indices[q * 6 + i] - q * 4;
+        if (!DrawQuadFast(tex, vertices + q * 4, local)) AddGeometry(tex, vertices + q * 4, 4, local, 6);
+      }
+      return;
+    }
+  }
+  AddGeometry(tex, vertices, vertexCount, indices, indexCount);
+}
+
+// SDL's software blended fill is slow (several ms for a full-screen dimmer);
+// this blends straight into the target surface after the queued commands ran.
+bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+  SDL_Surface* target = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+  if (!target || !target->format) return false;
+  const Uint32 fmt = target->format->format;
+  if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect vp;
+  SDL_RenderGetViewport(renderer_, &vp);
+  if (sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0) return false;
+  SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
+  area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
+  area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&area, &bounds, &out)) return true;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies underneath
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  // Every channel, alpha included (its source value is 255):
+  // out = (d * (255 - a) + s * a) / 255, rounded, in 16-bit lanes.
+  const Uint16 ia = static_cast<Uint16>(255 - a);
+  const Uint16 sb = static_cast<Uint16>(b * a), sg = static_cast<Uint16>(g * a), sr = static_cast<Uint16>(r * a),
+               sa = static_cast<Uint16>(255 * a);
+  auto div255 = [](unsigned x) { x += 128; return (x + (x >> 8)) >> 8; };
+  for (int y = out.y; y < out.y + out.h; ++y) {
+    Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch + out.x * 4;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), vIa = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i vS = _mm_set_epi16(static_cast<short>(sa), static_cast<short>(sr), static_cast<short>(sg),
+                                     static_cast<short>(sb), static_cast<short>(sa), static_cast<short>(sr),
+                                     static_cast<short>(sg), static_cast<short>(sb));
+    const __m128i half = _mm_set1_epi16(128);
+    auto blend = [&](__m128i d16) {
+      __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, vIa), vS), half);
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= out.w; x += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
+      __m128i lo = blend(_mm_unpacklo_epi8(p, zero)), hi = blend(_mm_unpackhi_epi8(p, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < out.w; ++x) {  // memory order of ARGB8888: blue, green, red, alpha
+      Uint8* p = row + x * 4;
+      p[0] = static_cast<Uint8>(div255(p[0] * ia + sb));
+      p[1] = static_cast<Uint8>(div255(p[1] * ia + sg));
+      p[2] = static_cast<Uint8>(div255(p[2] * ia + sr));
+      p[3] = static_cast<Uint8>(div255(p[3] * ia + sa));
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
+}
+
+void SdlRenderer::AddGeometry(const SdlTexture* tex, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount) {
+  SDL_Texture* native = tex ? tex->Native() : nullptr;
+  if (native != batchTexture_ && batchVertexCount_ > 0) Flush();
+  if (native && native != batchTexture_) {
+    // Geometry carries its colour per vertex; the texture's own modulation stays neutral.
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  }
+  batchTexture_ = native;
+  const size_t need = static_cast<size_t>(batchVertexCount_ + vertexCount) * sizeof(SDL_Vertex);
+  if (batchVertices_.size() < need) batchVertices_.resize(std::max(need, batchVertices_.size() * 2));
+  auto* out = reinterpret_cast<SDL_Vertex*>(batchVertices_.data()) + batchVertexCount_;
+  const float h = static_cast<float>(height_);
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    out[i].position = {v.position.x, h - v.position.y};
+    out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    out[i].tex_coord = {v.uv.x, v.uv.y};
+  }
+  const size_t before = batchIndices_.size();
+  for (int i = 0; i < indexCount; ++i) {
+    const int k = indices[i];
+    if (k < 0 || k >= vertexCount) {  // a bad index would read past the batch
+      batchIndices_.resize(before);
+      return;
+    }
+    batchIndices_.push_back(batchVertexCount_ + k);
+  }
+  batchVertexCount_ += vertexCount;
+}
+
+void SdlRenderer::Flush() {
+  if (batchVertexCount_ == 0 || batchIndices_.empty()) {
+    batchVertexCount_ = 0;
+    batchIndices_.clear();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(batchVertices_.data()),
+                     batchVertexCount_, batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+  ++frameCalls_;
+  batchVertexCount_ = 0;
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+}
+
+void SdlRenderer::SetClipRect(const Rect* r) {
+  Flush();
+  if (!r) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(r->x));
+  const int x1 = static_cast<int>(std::ceil(r->x + r->w));
+  const int top = static_cast<int>(std::floor(height_ - (r->y + r->h)));
+  const int bottom = static_cast<int>(std::ceil(height_ - r->y));
+  SDL_Rect sr{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  if (sr.w == 0 || sr.h == 0) sr = {-2, -2, 1, 1};  // nothing visible
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void SdlRenderer::EndFrame() {
+  Flush();
+  lastFrameCalls_ = frameCalls_;
+  if (window_)
+    SDL_RenderPresent(renderer_);
+  else
+    SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFormat);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, kFormat, s->pixels, s->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (!ok) Log::Warning("SdlRenderer: cannot save screenshot " + pngPath + ": " + SDL_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The SDL2 renderer: draws into a window (accelerated with vsync, software when
+// no accelerated driver exists) or into an offscreen surface with the software
+// renderer (headless screenshots, benchmarks). Affine quads and fans go through
+// SDL_RenderGeometry; consecutive triangles with one texture are batched into
+// one call. Axis-aligned quads (most images) take SDL's rectangle copy, which
+// the software renderer blits far faster; there a tinted quad uses a cached
+// tinted copy of its picture, as modulated blits are slow. Opaque pictures drawn
+// opaque skip blending. Textures are filtered linearly (no mipmaps: draw
+// pictures near their native size). Picture files are cached while in use.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_FRect;
+
+namespace engine {
+
+class SdlTexture;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Draws into `window`; nullptr when SDL cannot make a renderer for it.
+  static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync = true);
+  // Draws into an offscreen RGBA surface of this size with the software renderer.
+  static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
+  ~SdlRenderer() override;
+
+  void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount) override;
+  std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
+  std::shared_ptr<Texture> TextureFromRgba(const unsigned char* rgba, int w, int h) override;
+  void BeginFrame(Color clear) override;
+  void EndFrame() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetClipRect(const Rect* worldRect) override;
+  bool SaveScreenshot(const std::string& pngPath) override;
+
+  // Follows a window resize (window mode: re-reads the output size; offscreen:
+  // makes a new surface of this size).
+  void Resize(int width, int height);
+  bool IsSoftware() const { return software_; }
+  // SDL draw calls of the last frame (after batching).
+  int DrawCallsLastFrame() const { return lastFrameCalls_; }
+  // Tinted picture copies held (software renderer).
+  size_t TintedCopies() const { return tintLru_.size(); }
+  SDL_Renderer* NativeRenderer() const { return renderer_; }
+  // A texture is going away: draws what is batched with it first.
+  void ForgetTexture(SDL_Texture* texture);
+
+ private:
+  SdlRenderer() = default;
+  void Flush();
+  bool DrawQuadFast(const SdlTexture* texture, const Vertex* v, const int* indices);
+  bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
+                         unsigned char a);
+  void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount);
+  SDL_Texture* TintedCopy(const SdlTexture& texture, std::uint32_t rgba);
+  std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  bool software_ = false;
+  int width_ = 0, height_ = 0;
+  // Batch of triangles waiting for one SDL_RenderGeometry call.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<unsigned char> batchVertices_;  // SDL_Vertex storage
+  std::vector<int> batchIndices_;
+  int batchVertexCount_ = 0;
+  int frameCalls_ = 0, lastFrameCalls_ = 0;
+  std::map<std::string, std::weak_ptr<Texture>> fileCache_;
+  struct Tinted {
+    SDL_Texture* source;
+    std::uint32_t rgba;
+    SDL_Texture* copy;
+    size_t bytes;
+  };
+  std::list<Tinted> tintLru_;  // most recent first
+  std::map<std::pair<SDL_Texture*, std::uint32_t>, std::list<Tinted>::iterator> tintIndex_;
+  size_t tintBytes_ = 0;
+  size_t tintBudget_ = 48u << 20;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Which interface element is under a screen point: the top-most (last drawn)
+// node with an enabled graphic that is a touch target and contains the point,
+// skipping inactive nodes, subtrees whose CanvasGroup does not block raycasts
+// and children outside their masks. Same order as the SceneDrawer draws.
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Node;
+class World;
+
+Node* UiRaycast(const World& world, Vec2 worldPoint);
+// Every hit, top-most first.
+void UiRaycastAll(const World& world, Vec2 worldPoint, std::vector<Node*>& out);
+
+}  // namespace engine

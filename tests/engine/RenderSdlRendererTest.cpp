@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using testing::TempDir;
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+Pixel At(const std::vector<unsigned char>& px, int w, int h, int x, int yUp) {
+  const size_t i = (static_cast<size_t>(h - 1 - yUp) * w + x) * 4;
+  return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+TEST(SdlRenderer, OffscreenFrameLandsInTheScreenshotTheRightWayUp) {
+  TempDir dir;
+  dir.Png("Textures/green.png", 20, 20, 0, 255, 0);
+  World w;
+  Resources& res = *w.EmplaceService<Resources>(dir.Path());
+  auto r = SdlRenderer::Offscreen(200, 100);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->IsSoftware());
+
+  // A red square in the lower-left corner, a tinted picture at the top right.
+  Node* red = w.CreateNode("red");
+  red->SetPivot({0, 0});
+  red->SetSize({40, 30});
+  red->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+  Node* pic = w.CreateNode("pic");
+  pic->SetLocalPosition({180, 80, 0});
+  auto* img = pic->AddComponent<Image>(res.GetSprite("Textures/green"));
+  img->SetNativeSize();
+  img->SetColor({1, 1, 1, 0.5f});
+  // A clipped child: only the part inside its parent's mask shows.
+  Node* view = w.CreateNode("view");
+  view->SetLocalPosition({100, 50, 0});
+  view->SetSize({10, 10});
+  view->AddComponent<Mask>();
+  Node* big = w.CreateNode("big", view);
+  big->SetSize({60, 60});
+  big->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+
+  SceneDrawer d(*r);
+  d.DrawFrame(w, {0, 0, 0, 1});
+  const std::string shot = dir.File("shot.png");
+  ASSERT_TRUE(r->SaveScreenshot(shot));
+  std::vector<unsigned char> px;
+  int sw = 0, sh = 0;
+  ASSERT_TRUE(DecodeImageFile(shot, px, sw, sh));
+  ASSERT_EQ(sw, 200);
+  ASSERT_EQ(sh, 100);
+  Pixel p = At(px, sw, sh, 5, 5);
+  EXPECT_GT(p.r, 240);
+  EXPECT_LT(p.g, 10);
+  p = At(px, sw, sh, 45, 5);
+  EXPECT_LT(p.r, 10) << "the square ends at x 40";
+  p = At(px, sw, sh, 180, 80);
+  EXPECT_NEAR(p.g, 128, 6) << "half-transparent green over black";
+  EXPECT_LT(p.r, 10);
+  p = At(px, sw, sh, 100, 50);
+  EXPECT_GT(p.b, 240) << "inside the mask";
+  p = At(px, sw, sh, 120, 50);
+  EXPECT_LT(p.b, 10) << "outside the mask";
+}
+
+TEST(SdlRenderer, RadialFillDrawsOnlyItsSweep) {
+  auto r = SdlRenderer::Offscreen(100, 100);
+  ASSERT_TRUE(r);
+  World w;
+  Node* n = w.CreateNode("timer");
+  n->SetLocalPosition({50, 50, 0});
+  n->SetSize({80, 80});
+  Image* img = n->AddComponent<Image>();
+  img->SetType(ImageType::Filled);
+  img->SetFillMethod(FillMethod::Radial360);
+  img->SetFillOrigin(Origin360::Top);
+  img->SetFillAmount(0.25f);
+  SceneDrawer(*r).DrawFrame(w, {0, 0, 0, 1});
+  TempDir dir;
+  ASSERT_TRUE(r->SaveScreenshot(dir.File("fill.png")));
+  std::vector<unsigned char> px;
+  int sw, sh;
+  ASSERT_TRUE(DecodeImageFile(dir.File("fill.png"), px, sw, sh));
+  EXPECT_GT(At(px, sw, sh, 70, 70).r, 240) << "top-right quadrant filled";
+  EXPECT_LT(At(px, sw, sh, 30, 70).r, 10);
+  EXPECT_LT(At(px, sw, sh, 70, 30).r, 10);
+  EXPECT_LT(At(px, sw, sh, 30, 30).r, 10);
+}
+
+TEST(SdlRenderer, FlipsTintsAndRotationsOfPictures) {
+  // A 20 x 10 picture: left half red, right half blue.
+  std::vector<unsigned char> px(20 * 10 * 4);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      unsigned char* p = &px[(y * 20 + x) * 4];
+      p[0] = x < 10 ? 255 : 0;
+      p[2] = x < 10 ? 0 : 255;
+      p[1] = 0;
+      p[3] = 255;
+    }
+  auto r = SdlRenderer::Offscreen(200, 200);
+  ASSERT_TRUE(r);
+  World w;
+  auto sprite = Sprite::FromRgba("halves", px.data(), 20, 10);
+  auto place = [&](const char* name, Vec2 pos, Vec3 scale, float rot, Color tint) {
+    Node* n = w.CreateNode(name);
+    n->SetLocalPosition({pos.x, pos.y, 0});
+    n->SetLocalScale(scale);
+    n->SetRotation(rot);
+    Image* img = n->AddComponent<Image>(sprite);
+    img->SetNativeSize();
+    img->SetColor(tint);
+  };
+  place("plain", {30, 30}, {2, 2, 1}, 0, Color::White());
+  place("flipped", {100, 30}, {-2, 2, 1}, 0, Color::White());    // a card turning over
+  place("grey", {170, 30}, {2, 2, 1}, 0, Color::Rgb255(199, 199, 199));
+  place("turned", {100, 130}, {2, 2, 1}, 90, Color::White());    // left half now at the bottom
+  SceneDrawer(*r).DrawFrame(w, {0, 0, 0, 1});
+  TempDir dir;
+  ASSERT_TRUE(r->SaveScreenshot(dir.File("s.png")));
+  std::vector<unsigned char> shot;
+  int sw, sh;
+  ASSERT_TRUE(DecodeImageFile(dir.File("s.png"), shot, sw, sh));
+  EXPECT_GT(At(shot, sw, sh, 20, 30).r, 240);
+  EXPECT_GT(At(shot, sw, sh, 40, 30).b, 240);
+  EXPECT_GT(At(shot, sw, sh, 90, 30).b, 240) << "mirrored: blue on the left";
+  EXPECT_GT(At(shot, sw, sh, 110, 30).r, 240);
+  EXPECT_NEAR(At(shot, sw, sh, 160, 30).r, 199, 3) << "tinted grey";
+  EXPECT_NEAR(At(shot, sw, sh, 180, 30).b, 199, 3);
+  EXPECT_GT(At(shot, sw, sh, 100, 120).r, 200) << "rotated a quarter turn";
+  EXPECT_GT(At(shot, sw, sh, 100, 140).b, 200);
+}
+
+TEST(SdlRenderer, TranslucentFillsBlendOverWhatIsBelowInsideTheClip) {
+  auto r = SdlRenderer::Offscreen(100, 100);
+  ASSERT_TRUE(r);
+  World w;
+  Node* red = w.CreateNode("red");
+  red->SetLocalPosition({50, 50, 0});
+  red->SetSize({100, 100});
+  red->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+  Node* dim = w.CreateNode("dim");  // a popup's dimmer over the table
+  dim->SetLocalPosition({50, 50, 0});
+  dim->SetSize({100, 100});
+  dim->AddComponent<Image>()->SetColor({0, 0, 1, 0.5f});
+  Node* view = w.CreateNode("view");  // only its lower-left quarter shows its child
+  view->SetPivot({0, 0});
+  view->SetSize({50, 50});
+  view->AddComponent<Mask>();
+  Node* shade = w.CreateNode("shade", view);
+  shade->SetLocalPosition({50, 50, 0});
+  shade->SetSize({100, 100});
+  shade->AddComponent<Image>()->SetColor({0, 0, 0, 0.75f});
+  SceneDrawer(*r).DrawFrame(w, {0, 0, 0, 1});
+  TempDir dir;
+  ASSERT_TRUE(r->SaveScreenshot(dir.File("b.png")));
+  std::vector<unsigned char> shot;
+  int sw, sh;
+  ASSERT_TRUE(DecodeImageFile(dir.File("b.png"), shot, sw, sh));
+  const Pixel top = At(shot, sw, sh, 75, 75);
+  EXPECT_NEAR(top.r, 128, 2);
+  EXPECT_NEAR(top.b, 128, 2);
+  EXPECT_EQ(top.a, 255) << "the frame stays opaque";
+  const Pixel shaded = At(shot, sw, sh, 25, 25);
+  EXPECT_NEAR(shaded.r, 32, 2);
+  EXPECT_NEAR(shaded.b, 32, 2);
+  EXPECT_NEAR(At(shot, sw, sh, 75, 25).r, 128, 2) << "outside the clip the shade leaves it";
+}
+
+TEST(SdlRenderer, SlicedPanelKeepsItsFrame) {
+  // 12 x 12: a 4-pixel red frame around a green centre.
+  std::vector<unsigned char> px(12 * 12 * 4);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool frame = x < 4 || y < 4 || x >= 8 || y >= 8;
+      unsigned char* p = &px[(y * 12 + x) * 4];
+      p[0] = frame ? 255 : 0;
+      p[1] = frame ? 0 : 255;
+      p[2] = 0;
+      p[3] = 255;
+    }
+  auto sprite = Sprite::FromRgba("frame", px.data(), 12, 12);
+  sprite->SetBorder({4, 4, 4, 4});
+  auto r = SdlRenderer::Offscreen(200, 100);
+  ASSERT_TRUE(r);
+  World w;
+  Node* n = w.CreateNode("panel");
+  n->SetPivot({0, 0});
+  n->SetLocalPosition({20, 20, 0});
+  n->SetSize({160, 60});
+  Image* img = n->AddComponent<Image>(sprite);
+  img->SetType(ImageType::Sliced);
+  SceneDrawer(*r).DrawFrame(w, {0, 0, 0, 1});
+  TempDir dir;
+  ASSERT_TRUE(r->SaveScreenshot(dir.File("p.png")));
+  std::vector<unsigned char> shot;
+  int sw, sh;
+  ASSERT_TRUE(DecodeImageFile(dir.File("p.png"), shot, sw, sh));
+  EXPECT_GT(At(shot, sw, sh, 21, 21).r, 200) << "corner";
+  EXPECT_GT(At(shot, sw, sh, 100, 21).r, 200) << "bottom edge keeps its 4 pixels";
+  EXPECT_LT(At(shot, sw, sh, 100, 30).r, 60) << "above it the centre";
+  EXPECT_GT(At(shot, sw, sh, 100, 50).g, 200);
+  EXPECT_GT(At(shot, sw, sh, 178, 50).r, 200) << "right edge";
+  EXPECT_LT(At(shot, sw, sh, 190, 50).r + At(shot, sw, sh, 190, 50).g, 10) << "nothing outside";
+}
+
+}  // namespace
+}  // namespace engine
