@@ -1,0 +1,86 @@
+#include "app/QuenbyApp.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/demo/DemoTable.h"
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#if QUENBY_WITH_PROFILE
+#include "profile/ProfileStorage.h"
+#endif
+#if QUENBY_WITH_GAME
+#include "game/GameScene.h"
+#endif
+#if QUENBY_WITH_SHELL
+#include "shell/AppGameRoot.h"
+#endif
+
+namespace quenby {
+
+namespace {
+
+// The boot scene's only job for now: go on to the main scene.
+class BootLoader : public engine::Component {
+ public:
+  void Start() override { GetWorld()->LoadScene(kMainScene); }
+};
+
+}  // namespace
+
+void RegisterDemoScenes(engine::World& world) {
+  world.RegisterScene(kBootScene, [](engine::World& w) { w.CreateNode("Boot")->AddComponent<BootLoader>(); });
+  world.RegisterScene(kMainScene, [](engine::World& w) { BuildDemoTable(w); });
+}
+
+void RegisterScenes(engine::World& world) {
+  RegisterDemoScenes(world);
+#if QUENBY_WITH_SHELL
+  // The persistent application root does the start-up work and loads the main scene.
+  world.RegisterScene(kBootScene, [](engine::World& w) {
+    w.CreateNode("AppGameRoot")->AddComponent<shell::AppGameRoot>();
+  });
+#endif
+#if QUENBY_WITH_GAME
+  world.RegisterScene(kMainScene, [](engine::World& w) { game::BuildGameScene(w); });
+#endif
+}
+
+int RunQuenby(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::LaunchOptions options;
+  std::string error;
+  if (!engine::ParseLaunchOptions(args, options, error)) {
+    std::fprintf(stderr, "quenby: %s\n%s", error.c_str(), engine::LaunchUsage().c_str());
+    return 2;
+  }
+  if (options.showHelp) {
+    std::fputs(engine::LaunchUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::printf("quenby %s\n", QUENBY_VERSION);
+    return 0;
+  }
+  // The command mode speaks JSON on standard output; the log stays on standard error.
+  engine::Application app(options, engine::ExecutableDir());
+  app.Start();
+#if QUENBY_WITH_PROFILE
+  // The stored records live in the preference store of the data folder.
+  profile::ProfileStorage::Use(&app.Preferences());
+#endif
+  if (options.demo)
+    RegisterDemoScenes(app.GetWorld());
+  else
+    RegisterScenes(app.GetWorld());
+  const int status = app.Run(kBootScene);
+#if QUENBY_WITH_PROFILE
+  profile::ProfileStorage::Use(nullptr);
+#endif
+  return status;
+}
+
+}  // namespace quenby

@@ -1,0 +1,498 @@
+#include "engine/app/Application.h"
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "engine/app/AppLifecycle.h"
+#include "engine/app/CommandMode.h"
+#include "engine/app/HeadlessCommands.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/input/PointerInput.h"
+#include "engine/net/Http.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/BuildSettings.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Random.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/screen/Screen.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/timer/Timers.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point LaunchTime() {
+  static const SteadyClock::time_point t = SteadyClock::now();
+  return t;
+}
+
+std::atomic<bool> gSignalled{false};
+
+void OnSignal(int) { gSignalled = true; }
+
+// The felt green of the default table, shown before the first scene draws so
+// that the window does not flash another colour.
+constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
+
+// Makes the folder; when that fails the run goes on in a temporary folder so
+// that nothing is written to a surprising place.
+std::string PrepareDataDir(const std::string& wanted) {
+  std::error_code ec;
+  std::filesystem::create_directories(wanted, ec);
+  if (!ec && std::filesystem::is_directory(wanted, ec)) return wanted;
+  const std::string fallback =
+      (std::filesystem::temp_directory_path() / ("quenby-" + std::to_string(getuid()))).string();
+  Log::Warning("cannot use data folder '" + wanted + "' (" + ec.message() + "); using " + fallback);
+  std::filesystem::create_directories(fallback, ec);
+  return fallback;
+}
+
+// True when the machine plainly has no way to make a sound: no sound card and
+// no sound server. Probing the audio drivers there costs ~100 ms for nothing.
+bool NoSoundOutput() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (std::filesystem::exists(std::string(run) + socket, ec)) return false;
+  return true;
+}
+
+}  // namespace
+
+double MillisecondsSinceLaunch() {
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - LaunchTime()).count();
+}
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+struct Application::Impl {
+  LaunchOptions options;
+  std::string exeDir, resourceRoot, dataDir, settingsFile;
+  std::unique_ptr<World> world;
+  Screen* screen = nullptr;
+  AppLifecycle* life = nullptr;
+  PointerInput* input = nullptr;
+  CommandMode* commands = nullptr;
+
+  bool started = false;
+  bool sdlVideo = false;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  SdlRenderer* sdlRenderer = nullptr;  // the window's, when there is one
+  NullRenderer* nullRenderer = nullptr;
+  std::unique_ptr<SceneDrawer> drawer;
+  std::unique_ptr<SdlRenderer> offscreen;
+  std::map<SDL_FingerID, int> fingers;
+  double firstPresentMs = -1;
+  std::unique_ptr<PreferenceStore> preferences;
+  AppInfo* appInfo = nullptr;
+
+  ~Impl() {
+    // The scene goes first (its OnDestroy may still use the renderer's textures),
+    // then the renderers, then SDL.
+    world.reset();
+    if (preferences) preferences->Flush();
+    preferences.reset();
+    drawer.reset();
+    offscreen.reset();
+    renderer.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool OpenWindow();
+  void CreateWorld();
+  void SyncWindowSize();
+  Vec2 MouseToWorld(int x, int y) const;
+  void PollEvents();
+  int WindowLoop();
+  int HeadlessLoop();
+  int CommandLoop();
+  void PrintFirstFrame(double sceneFrameMs);
+  bool FirstSceneShown();
+  std::string bootScene;
+  int framesDrawn = 0;
+};
+
+bool Application::Impl::OpenWindow() {
+  // The software renderer starts in a few milliseconds and needs no GPU driver
+  // (which alone costs ~80 MB and ~100 ms here); 2D cards draw fine with it.
+  if (!options.accelerated) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  // A press that only focuses the window still counts as a press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning(std::string("no display (") + SDL_GetError() + "); running headless");
+    return false;
+  }
+  sdlVideo = true;
+  window = SDL_CreateWindow("Quenby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    Log::Warning(std::string("cannot open a window (") + SDL_GetError() + "); running headless");
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 160, 160);
+  auto r = SdlRenderer::ForWindow(window, true);
+  if (!r) {
+    Log::Warning(std::string("cannot draw into the window (") + SDL_GetError() + "); running headless");
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  sdlRenderer = r.get();
+  renderer = std::move(r);
+  // The first frame goes up before anything else is made.
+  renderer->BeginFrame(kTableColor);
+  renderer->EndFrame();
+  firstPresentMs = MillisecondsSinceLaunch();
+  return true;
+}
+
+void Application::Impl::CreateWorld() {
+  world = std::make_unique<World>();
+  World& w = *world;
+  screen = w.EmplaceService<Screen>();
+  life = w.EmplaceService<AppLifecycle>();
+  input = w.EmplaceService<PointerInput>(w);
+  commands = w.EmplaceService<CommandMode>();
+  w.EmplaceService<TweenManager>();
+  w.EmplaceService<Timers>();
+  w.EmplaceService<Resources>(resourceRoot);
+  w.EmplaceService<Templates>(w);
+  appInfo = w.EmplaceService<AppInfo>(dataDir);
+  if (!w.EmplaceService<BuildSettings>()->LoadFromFile(settingsFile))
+    Log::Warning("build settings '" + settingsFile + "' not loaded: no servers");
+  auto* device = w.EmplaceService<Device>();
+  if (!options.language.empty()) device->SetLanguageOverride(options.language);
+  w.EmplaceService<Random>();
+  // Headless runs never touch the sound device; the service still records what
+  // would have been played.
+  const bool silent = options.headless || NoSoundOutput();
+  if (silent && !options.headless) Log::Info("no sound card or sound server: sound is off");
+  w.EmplaceService<AudioService>(silent ? AudioOutput::Silent : AudioOutput::Auto);
+  w.EmplaceService<HttpClient>();
+
+  if (window) {
+    int rw = 0, rh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &rw, &rh);
+    screen->SetSize(rw > 0 ? rw : options.width, rh > 0 ? rh : options.height);
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen->SetDpi(ddpi);
+  } else {
+    screen->SetSize(options.width, options.height);
+  }
+  if (!renderer) {
+    auto n = std::make_unique<NullRenderer>(screen->Width(), screen->Height());
+    nullRenderer = n.get();
+    renderer = std::move(n);
+  }
+  drawer = std::make_unique<SceneDrawer>(*renderer);
+}
+
+Application::Application(LaunchOptions options, std::string exeDir) : impl_(std::make_unique<Impl>()) {
+  LaunchTime();
+  Impl& m = *impl_;
+  m.options = std::move(options);
+  m.exeDir = std::move(exeDir);
+  m.resourceRoot = m.options.resourceDir.empty() ? Resources::DefaultRoot(m.exeDir) : m.options.resourceDir;
+  m.settingsFile = m.options.settingsFile.empty() ? m.resourceRoot + "/settings.json" : m.options.settingsFile;
+  m.dataDir = m.options.dataDir.empty() ? AppInfo::DefaultDataFolder() : m.options.dataDir;
+}
+
+Application::~Application() = default;
+
+World& Application::GetWorld() {
+  if (!impl_->world) Start();
+  return *impl_->world;
+}
+const LaunchOptions& Application::Options() const { return impl_->options; }
+const std::string& Application::ResourceRoot() const { return impl_->resourceRoot; }
+const std::string& Application::DataDir() const { return impl_->dataDir; }
+const std::string& Application::SettingsFile() const { return impl_->settingsFile; }
+CommandMode& Application::Commands() { return GetWorld().Service<CommandMode>(); }
+PreferenceStore& Application::Preferences() {
+  if (!impl_->world) Start();
+  return *impl_->preferences;
+}
+
+bool Application::Start() {
+  Impl& m = *impl_;
+  if (m.started) return true;
+  m.started = true;
+  if (!m.options.headless && !m.OpenWindow()) m.options.headless = true;
+  m.dataDir = PrepareDataDir(m.dataDir);
+  Log::OpenFile(m.dataDir + "/quenby.log");
+  m.preferences = OpenSqlitePreferenceStore(m.dataDir + "/prefs.sqlite");
+  if (!m.preferences) m.preferences = MakeMemoryPreferenceStore();
+  m.CreateWorld();
+  RegisterHeadlessCommands(*this);
+  return true;
+}
+
+int Application::Advance(int frames, float dt) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  // A paused application runs no frames, as when its window is minimised.
+  int ran = 0;
+  for (; ran < frames && !m.life->QuitRequested() && !m.life->IsPaused(); ++ran) {
+    m.world->Tick(dt);
+    m.drawer->DrawFrame(*m.world, kTableColor);
+  }
+  return ran;
+}
+
+void Application::Resize(int width, int height) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  if (m.window) {
+    SDL_SetWindowSize(m.window, width, height);
+    m.SyncWindowSize();
+    return;
+  }
+  if (m.nullRenderer) m.nullRenderer->SetSize(width, height);
+  m.screen->SetSize(width, height);
+}
+
+bool Application::Screenshot(const std::string& pngPath, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  const int w = m.screen->Width(), h = m.screen->Height();
+  if (!m.offscreen) {
+    m.offscreen = SdlRenderer::Offscreen(w, h);
+  } else if (m.offscreen->Width() != w || m.offscreen->Height() != h) {
+    m.offscreen->Resize(w, h);
+  }
+  if (!m.offscreen) {
+    error = std::string("no offscreen renderer: ") + SDL_GetError();
+    return false;
+  }
+  SceneDrawer drawer(*m.offscreen);
+  drawer.DrawFrame(*m.world, kTableColor);
+  if (!m.offscreen->SaveScreenshot(pngPath)) {
+    error = "cannot write '" + pngPath + "'";
+    return false;
+  }
+  return true;
+}
+
+void Application::Impl::SyncWindowSize() {
+  if (!sdlRenderer) return;
+  int rw = 0, rh = 0;
+  SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &rw, &rh);
+  if (rw <= 0 || rh <= 0) return;
+  sdlRenderer->Resize(rw, rh);
+  screen->SetSize(rw, rh);
+}
+
+Vec2 Application::Impl::MouseToWorld(int x, int y) const {
+  // Window points to renderer pixels (they differ on high-density displays),
+  // then y turned up.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(screen->Width()) / ww : 1;
+  const float sy = wh > 0 ? static_cast<float>(screen->Height()) / wh : 1;
+  return {x * sx, screen->Height() - y * sy};
+}
+
+void Application::Impl::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        life->Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: SyncWindowSize(); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: life->Pause(); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN: life->Resume(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: input->QueueCancelAll(); break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input->QueuePress(MouseToWorld(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input->QueueMove(MouseToWorld(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input->QueueRelease(MouseToWorld(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        input->QueueScroll(MouseToWorld(mx, my), {e.wheel.x * flip, e.wheel.y * flip});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        // Fingers get small ids in the order they touch; an id is free again
+        // once its finger lifts.
+        auto it = fingers.find(e.tfinger.fingerId);
+        if (it == fingers.end()) {
+          if (e.type != SDL_FINGERDOWN) break;
+          int id = 0;
+          while (std::any_of(fingers.begin(), fingers.end(), [id](auto& f) { return f.second == id; })) ++id;
+          it = fingers.emplace(e.tfinger.fingerId, id).first;
+        }
+        const Vec2 p{e.tfinger.x * screen->Width(), (1 - e.tfinger.y) * screen->Height()};
+        if (e.type == SDL_FINGERDOWN) {
+          input->QueuePress(p, it->second);
+        } else if (e.type == SDL_FINGERMOTION) {
+          input->QueueMove(p, it->second);
+        } else {
+          input->QueueRelease(p, it->second);
+          fingers.erase(it);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          input->QueueBack();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool Application::Impl::FirstSceneShown() {
+  // With --exit-after-first-frame: the first frame that shows a scene other than
+  // the boot scene (which only loads the next one) ends the run.
+  if (!options.exitAfterFirstFrame) return false;
+  ++framesDrawn;
+  if (world->ActiveScene() == bootScene && framesDrawn < 10) return false;
+  PrintFirstFrame(MillisecondsSinceLaunch());
+  life->Quit();
+  return true;
+}
+
+void Application::Impl::PrintFirstFrame(double sceneFrameMs) {
+  std::printf("{\"firstPresentMs\":%.2f,\"firstSceneFrameMs\":%.2f,\"headless\":%s}\n",
+              firstPresentMs < 0 ? sceneFrameMs : firstPresentMs, sceneFrameMs,
+              window ? "false" : "true");
+  std::fflush(stdout);
+}
+
+int Application::Impl::WindowLoop() {
+  using namespace std::chrono;
+  auto last = SteadyClock::now();
+  bool first = true;
+  while (!life->QuitRequested()) {
+    const auto frameStart = SteadyClock::now();
+    PollEvents();
+    if (gSignalled || appInfo->QuitRequested()) life->Quit();
+    if (life->QuitRequested()) break;
+    if (life->IsPaused()) {
+      // Minimised: nothing to show; wake up for the next event.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SteadyClock::now();
+      continue;
+    }
+    float dt = duration<float>(frameStart - last).count();
+    last = frameStart;
+    // A long stall (a dragged window, a debugger) must not fast-forward tweens.
+    if (dt > 0.1f) dt = 0.1f;
+    world->Tick(first ? 0.f : dt);
+    first = false;
+    drawer->DrawFrame(*world, kTableColor);
+    if (FirstSceneShown()) break;
+    // Pace to the target rate when the present did not wait for the display.
+    const double budget = 1.0 / appInfo->TargetFrameRate();
+    const double spent = duration<double>(SteadyClock::now() - frameStart).count();
+    if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+  }
+  return 0;
+}
+
+int Application::Impl::HeadlessLoop() {
+  using namespace std::chrono;
+  bool first = true;
+  const float dt = 1.f / appInfo->TargetFrameRate();
+  while (!life->QuitRequested()) {
+    const auto frameStart = SteadyClock::now();
+    if (gSignalled || appInfo->QuitRequested()) {
+      life->Quit();
+      break;
+    }
+    world->Tick(first ? 0.f : dt);
+    first = false;
+    drawer->DrawFrame(*world, kTableColor);
+    if (FirstSceneShown()) break;
+    const auto spent = SteadyClock::now() - frameStart;
+    const auto budget = duration_cast<SteadyClock::duration>(duration<double>(dt));
+    if (spent < budget) SDL_Delay(static_cast<Uint32>(duration<double, std::milli>(budget - spent).count()));
+  }
+  return 0;
+}
+
+int Application::Impl::CommandLoop() {
+  // The first frame (time 0) builds the scene before the first command.
+  world->Tick(0);
+  drawer->DrawFrame(*world, kTableColor);
+  commands->Run(std::cin, std::cout, [this] {
+    if (appInfo->QuitRequested()) life->Quit();
+    return life->QuitRequested() || gSignalled;
+  });
+  // End of input counts as a quit, so the game saves as when a window closes.
+  life->Quit();
+  return 0;
+}
+
+int Application::Run(const std::string& firstScene) {
+  Impl& m = *impl_;
+  if (!m.started) Start();
+  // Without SA_RESTART a signal also ends a blocking read of the command mode.
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  m.bootScene = firstScene;
+  m.world->LoadSceneNow(firstScene);
+  if (m.window) return m.WindowLoop();
+  if (m.options.commands) return m.CommandLoop();
+  return m.HeadlessLoop();
+}
+
+}  // namespace engine

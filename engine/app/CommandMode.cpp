@@ -1,0 +1,171 @@
+#include "engine/app/CommandMode.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+namespace engine {
+
+namespace {
+
+bool Gone(bool owned, const std::weak_ptr<const bool>& owner) { return owned && owner.expired(); }
+
+JsonValue ErrorAnswer(const std::string& cmd, const std::string& message) {
+  JsonValue a;
+  a["ok"] = false;
+  if (!cmd.empty()) a["cmd"] = cmd;
+  a["error"] = message;
+  return a;
+}
+
+}  // namespace
+
+void CommandMode::Register(const std::string& name, Handler handler, std::string usage,
+                           std::weak_ptr<const bool> owner) {
+  const bool owned = !owner.expired();
+  commands_[name] = Command{std::move(handler), std::move(usage), std::move(owner), owned};
+}
+
+void CommandMode::Unregister(const std::string& name) { commands_.erase(name); }
+
+bool CommandMode::Has(const std::string& name) const {
+  auto it = commands_.find(name);
+  return it != commands_.end() && !Gone(it->second.owned, it->second.owner);
+}
+
+std::vector<std::string> CommandMode::Names() const {
+  std::vector<std::string> out;
+  for (auto& [name, c] : commands_)
+    if (!Gone(c.owned, c.owner)) out.push_back(name);
+  return out;
+}
+
+void CommandMode::AddStateProvider(const std::string& key, StateProvider provider,
+                                   std::weak_ptr<const bool> owner) {
+  const bool owned = !owner.expired();
+  for (auto& p : providers_)
+    if (p.key == key) {
+      p = Provider{key, std::move(provider), std::move(owner), owned};
+      return;
+    }
+  providers_.push_back(Provider{key, std::move(provider), std::move(owner), owned});
+}
+
+void CommandMode::RemoveStateProvider(const std::string& key) {
+  std::erase_if(providers_, [&](const Provider& p) { return p.key == key; });
+}
+
+JsonValue CommandMode::State() const {
+  JsonValue state = JsonValue::MakeObject();
+  for (auto& p : providers_) {
+    if (Gone(p.owned, p.owner) || !p.provider) continue;
+    try {
+      state[p.key] = p.provider();
+    } catch (const std::exception& e) {
+      state[p.key] = JsonValue(std::string("error: ") + e.what());
+    }
+  }
+  return state;
+}
+
+bool CommandMode::SplitLine(const std::string& line, Args& words, std::string& error) {
+  words.clear();
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size()) {
+        word += line[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) {
+    error = "unterminated quote";
+    return false;
+  }
+  if (inWord) words.push_back(std::move(word));
+  return true;
+}
+
+std::string CommandMode::Execute(const std::string& line) {
+  Args words;
+  std::string error;
+  if (!SplitLine(line, words, error)) return ErrorAnswer("", error).Dump();
+  if (words.empty() || words[0][0] == '#') return {};
+  const std::string name = words[0];
+  words.erase(words.begin());
+
+  auto it = commands_.find(name);
+  if (it == commands_.end() || Gone(it->second.owned, it->second.owner)) {
+    if (it != commands_.end()) commands_.erase(it);
+    return ErrorAnswer(name, "unknown command '" + name + "'").Dump();
+  }
+  // The handler may register or unregister commands, even itself.
+  Handler handler = it->second.handler;
+  try {
+    JsonValue result = handler ? handler(words) : JsonValue();
+    JsonValue answer;
+    answer["ok"] = true;
+    answer["cmd"] = name;
+    if (result.IsObject()) {
+      for (auto& [k, v] : result.Members())
+        if (k != "ok" && k != "cmd") answer[k] = v;
+    } else if (!result.IsNull()) {
+      answer["result"] = std::move(result);
+    }
+    return answer.Dump();
+  } catch (const std::exception& e) {
+    return ErrorAnswer(name, e.what()).Dump();
+  }
+}
+
+void CommandMode::Run(std::istream& in, std::ostream& out, const std::function<bool()>& stop) {
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string answer = Execute(line);
+    if (!answer.empty()) {
+      out << answer << '\n';
+      out.flush();
+    }
+    if (stop && stop()) break;
+  }
+}
+
+void CommandMode::ExpectCount(const Args& args, size_t count, const char* usage) {
+  if (args.size() != count) throw CommandError(std::string("usage: ") + usage);
+}
+
+double CommandMode::NumberArg(const Args& args, size_t index, const char* what) {
+  if (index >= args.size()) throw CommandError(std::string("missing ") + what);
+  const std::string& s = args[index];
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+    throw CommandError(std::string(what) + " must be a number, got '" + s + "'");
+  return v;
+}
+
+int CommandMode::IntArg(const Args& args, size_t index, const char* what) {
+  const double v = NumberArg(args, index, what);
+  if (v != std::floor(v) || std::fabs(v) > 1e9)
+    throw CommandError(std::string(what) + " must be a whole number, got '" + args[index] + "'");
+  return static_cast<int>(v);
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+// The window loop with SDL's dummy video driver (no display needed): window
+// events pushed into SDL's queue arrive as pointer input with y turned up, the
+// back key, resize with the orientation change, and the pause, resume and quit
+// signals.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/app/AppLifecycle.h"
+#include "engine/app/Application.h"
+#include "engine/input/PointerInput.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+struct Seen {
+  std::vector<Vec2> downs, ups;
+  int clicks = 0, backs = 0, pauses = 0, resumes = 0, quits = 0;
+  std::vector<engine::Orientation> turns;
+  std::vector<std::pair<int, int>> sizes;
+};
+
+class Pad : public engine::Graphic, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+            public engine::IPointerClickHandler {
+ public:
+  explicit Pad(Seen* seen) : seen_(seen) {}
+  void Draw(engine::DrawContext&) override {}
+  void OnPointerDown(const engine::PointerEvent& e) override { seen_->downs.push_back(e.position); }
+  void OnPointerUp(const engine::PointerEvent& e) override { seen_->ups.push_back(e.position); }
+  void OnPointerClick(const engine::PointerEvent&) override { ++seen_->clicks; }
+
+ private:
+  Seen* seen_;
+};
+
+// Runs one step of a script each frame; SDL events pushed in a frame are read
+// at the start of the next one.
+class Script : public engine::Component {
+ public:
+  explicit Script(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {}
+  void Update() override {
+    if (next_ < steps_.size()) steps_[next_++]();
+  }
+
+ private:
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+};
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = 0;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+}
+
+TEST(AppWindow, WindowEventsBecomeInputScreenAndLifecycleSignals) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const fs::path dir = fs::temp_directory_path() / ("quenby-window-test-" + std::to_string(getpid()));
+  engine::LaunchOptions o;
+  o.dataDir = dir.string();
+  o.resourceDir = QUENBY_RESOURCE_DIR;
+  o.width = 400;
+  o.height = 800;
+  engine::Application app(o, "");
+  ASSERT_TRUE(app.Start());
+  if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+
+  Seen seen;
+  engine::World& world = app.GetWorld();
+  auto& life = world.Service<engine::AppLifecycle>();
+  auto& screen = world.Service<engine::Screen>();
+  EXPECT_EQ(screen.Width(), 400);
+  EXPECT_EQ(screen.Height(), 800);
+  life.OnPause.Subscribe([&] { ++seen.pauses; });
+  life.OnResume.Subscribe([&] { ++seen.resumes; });
+  life.OnQuit.Subscribe([&] { ++seen.quits; });
+  world.Service<engine::PointerInput>().OnBack.Subscribe([&] { ++seen.backs; });
+  screen.OnOrientationChanged.Subscribe([&](engine::Orientation o) { seen.turns.push_back(o); });
+  screen.OnResize.Subscribe([&](int w, int h) { seen.sizes.emplace_back(w, h); });
+
+  world.RegisterScene("Window", [&](engine::World& w) {
+    // A pad over the top-left quarter of the window.
+    engine::Node* pad = w.CreateNode("Pad");
+    pad->SetSizeDelta({200, 400});
+    pad->SetLocalPosition({100, 600, 0});
+    pad->AddComponent<Pad>(&seen);
+    w.CreateNode("Script")->AddComponent<Script>(std::vector<std::function<void()>>{
+        [] {
+          PushMouse(SDL_MOUSEBUTTONDOWN, 20, 30);  // window pixels, y down
+        },
+        [] {
+          PushMouse(SDL_MOUSEMOTION, 22, 31);
+          PushMouse(SDL_MOUSEBUTTONUP, 22, 31);
+        },
+        [] { PushKey(SDLK_ESCAPE); },
+        [] {
+          PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+          PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        },
+        [] { SDL_SetWindowSize(SDL_GetWindowFromID(1), 900, 500); },
+        [] {},
+        [] {
+          SDL_Event q{};
+          q.type = SDL_QUIT;
+          SDL_PushEvent(&q);
+        },
+    });
+  });
+  EXPECT_EQ(app.Run("Window"), 0);
+
+  ASSERT_EQ(seen.downs.size(), 1u);
+  EXPECT_EQ(seen.downs[0], Vec2(20, 770));
+  ASSERT_EQ(seen.ups.size(), 1u);
+  EXPECT_EQ(seen.ups[0], Vec2(22, 769));
+  EXPECT_EQ(seen.clicks, 1);
+  EXPECT_EQ(seen.backs, 1);
+  EXPECT_EQ(seen.pauses, 1);
+  EXPECT_EQ(seen.resumes, 1);
+  EXPECT_EQ(seen.quits, 1);
+  ASSERT_FALSE(seen.sizes.empty());
+  EXPECT_EQ(seen.sizes.back(), std::make_pair(900, 500));
+  EXPECT_EQ(seen.turns, std::vector{engine::Orientation::Landscape});
+  fs::remove_all(dir);
+}
+
+}  // namespace
