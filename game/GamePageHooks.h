@@ -1,0 +1,49 @@
+#pragma once
+// What the game page asks of the subsystems built around it (alerts, the
+// new-game panel, the back key, the win celebration, ads, appearance). Each
+// subsystem fills in its hook when it starts; an empty hook falls back to the
+// page's own behaviour, so the table works on its own.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}
+
+namespace game {
+
+struct GamePageHooks {
+  // Shows the alert of an AlertStatus value (3 = EmptyDealCard).
+  std::function<void(int status)> showAlert;
+  // Shows the new-game panel; false when there is none (the page then deals a
+  // new random game itself).
+  std::function<bool()> showNewGamePanel;
+  // Registers the page's back-key handler under `key`; false when there is no
+  // back-key manager (the page then listens to the back key itself).
+  std::function<bool(const std::string& key, std::function<void()> handler)> registerBackKey;
+  std::function<void(const std::string& key)> unregisterBackKey;
+  // Starts a win celebration; it must call NewGamePage::WinGame() when it ends.
+  // False when no celebration can run (the page then calls WinGame() itself).
+  std::function<bool()> onTestAnimation;
+  // The bottom banner and the full-screen ad of a new game (true: an ad showed).
+  std::function<void()> requestBanner;
+  std::function<bool()> showFullScreenAd;
+  // Applies background, card back and card face (theme pickers).
+  std::function<void()> refreshAppearance;
+  std::function<void()> refreshBackground;
+  // The application root saves the table on pause and quit; when false the
+  // page does it itself.
+  bool rootSavesTable = false;
+  // Pictures of the chosen theme (setting ThemeIndex other than -1): a card
+  // face by name ("Diamond12") and the back; null falls back to the built-in sets.
+  std::function<std::shared_ptr<engine::Sprite>(const std::string& name)> themeCardFace;
+  std::function<std::shared_ptr<engine::Sprite>()> themeCardBack;
+  // Localised text of `group` and `key`; empty when unknown.
+  std::function<std::string(const std::string& group, const std::string& key)> localText;
+  // Automatic-rotation freeze during the deal and the win, release after.
+  std::function<void(bool all)> screenAutoRotateSetting;
+};
+
+}  // namespace game

@@ -1,0 +1,173 @@
+// The three arrangements of the page (portrait, portrait with big cards,
+// landscape), the left-hand mirror and the re-layout of every card.
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/screen/Screen.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
+#include "game/PhoneScreenChange.h"
+#include "game/PokerCard.h"
+#include "profile/CommonSetting.h"
+#include "profile/PlayerData.h"
+
+namespace game {
+
+bool NewGamePage::IsLandscape() const { return gameOrientation_ >= 3; }
+
+void NewGamePage::DeviceChangeDelayToCheck(float delayTime) {
+  Timer().After(
+      delayTime,
+      [this] {
+        PhoneScreenChange::InitScreenSetting();
+        if (profile::CommonSetting::Instance().ScreenOrientation == 0) PhoneScreenChange::startCheck = true;
+        PhoneScreenChange::ScreenAutoRotateSetting(true);
+        if (PhoneScreenChange::DeviceOrientation == 0)
+          PhoneScreenChange::DeviceOrientation = PhoneScreenChange::PlatformOrientation() >= 3 ? 3 : 1;
+        DeviceChangeOnOnOrientationChange();
+        Timer().After(
+            0.2,
+            [] {
+              PhoneScreenChange::startCheck = true;
+              PhoneScreenChange::InitAutoRotate();
+            },
+            this, engine::TimeMode::Unscaled);
+      },
+      this, engine::TimeMode::Unscaled);
+  if (auto* screen = GetWorld()->FindService<engine::Screen>())
+    screen->OnResize.Subscribe([w = engine::Weak<NewGamePage>(this)](int, int) {
+      // A new window shape within one orientation can still change the card size.
+      if (NewGamePage* page = w.Get(); page && PhoneScreenChange::startCheck) page->WaitForDevice();
+    });
+}
+
+void NewGamePage::DeviceChangeOnOnOrientationChange() {
+  CancelSelectCardList(true);
+  CancelHintDisplay();
+  WaitForDevice();
+}
+
+void NewGamePage::WaitForDevice() {
+  Timer().After(0, [this] { LayOutForOrientation(); }, this, engine::TimeMode::Unscaled);
+}
+
+void NewGamePage::LayOutForOrientation() {
+  CancelSelectCardList(true);
+  const bool landscape = PhoneScreenChange::DeviceOrientation > 2;
+  int w = 720, h = 1280;
+  if (auto* screen = GetWorld()->FindService<engine::Screen>()) w = screen->Width(), h = screen->Height();
+  const float aspect = static_cast<float>(w) / std::max(1, h);
+  IpadScreen = aspect > PortraitScreen.x / PortraitScreen.y;
+  IphoneXScreen = aspect > LandscapeScreen.x / LandscapeScreen.y;
+  if (UICanvasScaler) {
+    UICanvasScaler->SetReferenceResolution(landscape ? LandscapeScreen : PortraitScreen);
+    // The whole reference area stays on the screen: match the side that limits.
+    UICanvasScaler->SetMatchWidthOrHeight(landscape ? (IphoneXScreen ? 1.f : 0.f) : (IpadScreen ? 1.f : 0.f));
+    UICanvasScaler->Refresh();
+  }
+  const float longSide = static_cast<float>(std::max(w, h)), shortSide = static_cast<float>(std::max(1, std::min(w, h)));
+  arrangement_ = MakeArrangement(landscape, RootWidth(), longSide > 1.9f * shortSide);
+  dealcardAreaIntervalX = arrangement_.pitch;
+  ApplyArrangement();
+  gameOrientation_ = landscape ? 3 : 1;
+  profile::PlayerData::Instance().GameOrientation = gameOrientation_;
+  if (profile::CommonSetting::Instance().LeftHand) RefreshLeftHandButRefreshOtherPos();
+  RefreshPositionAfterLhOrDeviceChange();
+  if (Hooks().refreshBackground) Hooks().refreshBackground();
+}
+
+void NewGamePage::ApplyArrangement() {
+  const Arrangement& a = arrangement_;
+  for (int c = 0; c < kColumnCount; ++c) {
+    engine::Node* p = dealcardbgground[c];
+    if (!p) continue;
+    p->SetLocalPosition(a.placeholders[c]);
+    auto* img = p->GetComponent<engine::Image>();
+    if (a.placeholderNativeSize && img && img->GetSprite()) SetNativeUnits(img);
+    else p->SetSize(PokerCard::CommonCardSize);
+  }
+  if (cardCollectionbgground) {
+    cardCollectionbgground->SetLocalPosition(a.pile);
+    auto* img = cardCollectionbgground->GetComponent<engine::Image>();
+    if (a.bigCards && img && img->GetSprite()) SetNativeUnits(img);
+    else cardCollectionbgground->SetSize(PokerCard::CommonCardSize);
+  }
+  if (btnResetBackCards) {
+    btnResetBackCards->SetLocalPosition(a.stock);
+    auto* img = btnResetBackCards->GetComponent<engine::Image>();
+    if (a.bigCards && img && img->GetSprite()) SetNativeUnits(img);
+    else btnResetBackCards->SetSize(PokerCard::CommonCardSize);
+  }
+  auto placeX = [](engine::Node* n, float x) {
+    if (n) n->SetLocalPosition({x, 0, 0});
+  };
+  placeX(btnSetting, a.btnSetting);
+  placeX(btnDaily, a.btnDaily);
+  placeX(btnStartGame, a.btnStartGame);
+  placeX(btnHint, a.btnHint);
+  if (btnPopStep) placeX(btnPopStep->GetNode(), a.btnPopStep);
+  placeX(btnMoreGame, a.btnMoreGame);
+  if (btnMoreGame) btnMoreGame->SetActive(a.moreGameShown);
+  if (TopUI) {
+    TopUI->SetAnchoredPosition(a.topAnchor);
+    if (engine::Node* stats = TopUI->Find("Stats")) {
+      const float toBottomBar = RootHeight() + a.topAnchor.y - a.bottomAnchor.y;
+      stats->SetLocalPosition(a.landscape ? engine::Vec3(0, 38 - toBottomBar, 0) : engine::Vec3(0, 0, 0));
+    }
+  }
+  if (MiddleUI) MiddleUI->SetAnchoredPosition(a.middleAnchor);
+  if (BottomUI && a.setBottomAnchor) BottomUI->SetAnchoredPosition(a.bottomAnchor);
+  if (BatteryBgTransform) {
+    const engine::Vec3 p = BatteryBgTransform->LocalPosition();
+    BatteryBgTransform->SetLocalPosition({p.x, a.batteryY, p.z});
+  }
+  if (CurrentTimeText) CurrentTimeText->GetNode()->SetLocalPosition(a.clockPos);
+  if (BottomUIBg) BottomUIBg->SetActive(a.bottomBgShown);
+}
+
+void NewGamePage::RefreshLeftHand() {
+  RefreshLeftHandButRefreshOtherPos();
+  RefreshPositionAfterLhOrDeviceChange();
+}
+
+void NewGamePage::RefreshLeftHandButRefreshOtherPos() {
+  arrangement_.landscape = IsLandscape();
+  MirrorLeftHand(arrangement_, profile::CommonSetting::Instance().LeftHand);
+  ApplyArrangement();
+}
+
+void NewGamePage::RefreshPositionAfterLhOrDeviceChange() {
+  CancelSelectCardList(true);
+  RefreshCollectPostion();
+  if (dealcardbgground[0]) dealCardsPosition = dealcardbgground[0]->LocalPosition();
+  const bool big = CanUseBigCard();
+  auto& tweens = Tweens();
+  for (int i = 0; i < static_cast<int>(CollectionCardsList_1.size()); ++i) {
+    PokerCard* card = CollectionCardsList_1[i];
+    card->CompleteMotions();
+    tweens.Complete(card->GetNode());
+    card->SetCurrentAndTarget(CollectPilePosition(i));
+    card->TargetPosByTween = card->TargetPosition();
+    card->SetCardSize(big);
+  }
+  for (int i = 0; i < static_cast<int>(washedCardsList.size()); ++i) {
+    PokerCard* card = washedCardsList[i];
+    card->CompleteMotions();
+    card->SetCurrentAndTarget(StockPilePosition(i));
+    card->SetCardSize(big);
+  }
+  for (int c = 0; c < kColumnCount; ++c) {
+    auto& col = DealCardsTotalList[c];
+    if (col.empty()) continue;
+    for (PokerCard* card : col) card->CompleteMotions();
+    CalcColumnSpace(c);
+    RefreshColumnSite(c, true, -1, true, 0);
+    for (PokerCard* card : col) card->SetCardSize(big);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "game/solver/SearchState.h"
+
+namespace quenby::solver {
+namespace {
+
+constexpr std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return x;
+}
+
+}  // namespace
+
+void SearchState::Load(const Position& p) {
+  for (int c = 0; c < kColumns; ++c) {
+    size[c] = static_cast<std::uint8_t>(p.columns[c].size());
+    down[c] = static_cast<std::uint8_t>(p.faceDown[c]);
+    for (int i = 0; i < size[c]; ++i) cards[c][i] = p.columns[c][i];
+    RehashColumn(c);
+  }
+  stockLeft = static_cast<std::uint8_t>(p.stock.size());
+  removed = static_cast<std::uint8_t>(p.removedRuns);
+}
+
+bool SearchState::IsCleared() const {
+  if (stockLeft) return false;
+  for (int c = 0; c < kColumns; ++c) {
+    if (size[c]) return false;
+  }
+  return true;
+}
+
+int SearchState::RunLength(int c) const {
+  int n = size[c];
+  if (n == 0) return 0;
+  int i = n - 1;
+  const auto& col = cards[c];
+  while (i > down[c] && SuitOf(col[i - 1]) == SuitOf(col[i]) && NumberOf(col[i - 1]) == NumberOf(col[i]) + 1) --i;
+  return n - i;
+}
+
+void SearchState::RehashColumn(int c) {
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ (static_cast<std::uint64_t>(down[c]) << 56) ^ size[c];
+  for (int i = 0; i < size[c]; ++i) h = (h ^ cards[c][i]) * 0x100000001B3ull;
+  columnHash[c] = Mix(h);
+}
+
+void SearchState::RemoveRunAtEnd(int c) {
+  int n = size[c];
+  if (n < kRunLength || NumberOf(cards[c][n - 1]) != 1 || n - down[c] < kRunLength) return;
+  if (RunLength(c) < kRunLength) return;
+  size[c] = static_cast<std::uint8_t>(n - kRunLength);
+  ++removed;
+}
+
+void SearchState::AfterChange(int c) {
+  if (size[c] > 0 && down[c] >= size[c]) down[c] = static_cast<std::uint8_t>(size[c] - 1);
+  RehashColumn(c);
+}
+
+void SearchState::Apply(PackedMove m, const Card* stock) {
+  if (m == kDealMove) {
+    for (int c = 0; c < kColumns; ++c) cards[c][size[c]++] = stock[--stockLeft];
+    for (int c = 0; c < kColumns; ++c) {
+      RemoveRunAtEnd(c);
+      AfterChange(c);
+    }
+    return;
+  }
+  int from = MoveFrom(m), to = MoveTo(m), count = MoveCount(m);
+  int first = size[from] - count;
+  for (int k = 0; k < count; ++k) cards[to][size[to] + k] = cards[from][first + k];
+  size[to] = static_cast<std::uint8_t>(size[to] + count);
+  size[from] = static_cast<std::uint8_t>(first);
+  AfterChange(from);
+  RemoveRunAtEnd(to);
+  AfterChange(to);
+}
+
+std::uint64_t SearchState::Hash() const {
+  std::uint64_t h = Mix(stockLeft + 0x51ull);
+  if (stockLeft == 0) {
+    for (int c = 0; c < kColumns; ++c) h += columnHash[c];
+  } else {
+    for (int c = 0; c < kColumns; ++c) h += Mix(columnHash[c] + 0x9E3779B97F4A7C15ull * (c + 1));
+  }
+  return h;
+}
+
+MoveWorth ClassifyMove(const SearchState& s, PackedMove m) {
+  if (m == kDealMove) return MoveWorth::kUseful;
+  int from = MoveFrom(m), to = MoveTo(m), k = MoveCount(m);
+  int n = s.size[from];
+  int rest = n - k;
+  if (rest == 0) return s.size[to] == 0 ? MoveWorth::kUseless : MoveWorth::kUseful;
+  if (rest == s.down[from]) return MoveWorth::kUseful;
+  Card first = s.cards[from][rest];
+  Card above = s.cards[from][rest - 1];
+  int linkOld = 0;
+  if (NumberOf(above) == NumberOf(first) + 1) linkOld = SuitOf(above) == SuitOf(first) ? 2 : 1;
+  if (s.size[to] == 0) {
+    // Into an empty column only a whole liftable run that does not follow its card.
+    return linkOld < 2 && k == s.RunLength(from) ? MoveWorth::kUseful : MoveWorth::kUseless;
+  }
+  int linkNew = SuitOf(s.cards[to][s.size[to] - 1]) == SuitOf(first) ? 2 : 1;
+  if (linkNew > linkOld) return MoveWorth::kUseful;
+  if (linkNew == linkOld && linkOld == 1) return MoveWorth::kLateral;
+  return MoveWorth::kUseless;
+}
+
+void GenerateMoves(const SearchState& s, DealRule rule, std::vector<PackedMove>& out) {
+  bool anyEmpty = false;
+  for (int c = 0; c < kColumns; ++c) anyEmpty |= s.size[c] == 0;
+  for (int from = 0; from < kColumns; ++from) {
+    int n = s.size[from];
+    if (n == 0) continue;
+    int run = s.RunLength(from);
+    for (int k = 1; k <= run; ++k) {
+      int need = NumberOf(s.cards[from][n - k]) + 1;
+      bool wholeColumn = k == n;
+      bool emptyTried = false;
+      for (int to = 0; to < kColumns; ++to) {
+        if (to == from) continue;
+        if (s.size[to] == 0) {
+          // With the stock empty all empty columns are alike, and moving a whole
+          // column into one changes nothing.
+          if (s.stockLeft == 0 && (emptyTried || wholeColumn)) continue;
+          emptyTried = true;
+          out.push_back(PackMove(from, to, k));
+        } else if (NumberOf(s.cards[to][s.size[to] - 1]) == need) {
+          out.push_back(PackMove(from, to, k));
+        }
+      }
+    }
+  }
+  if (s.stockLeft >= kColumns && (rule == DealRule::kAllowEmpty || !anyEmpty)) out.push_back(kDealMove);
+}
+
+}  // namespace quenby::solver

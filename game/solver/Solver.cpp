@@ -1,0 +1,288 @@
+#include "game/solver/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <queue>
+
+#include "game/solver/ClosedSet.h"
+#include "game/solver/Evaluation.h"
+#include "game/solver/SearchState.h"
+
+namespace quenby::solver {
+namespace {
+
+struct Node {
+  std::uint32_t parent;
+  PackedMove move;
+};
+
+constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
+
+// Open list entry: score in the high half, node index in the low half, so the
+// heap pops the best score and, among equals, the newest node (depth first).
+std::uint64_t OpenKey(std::int32_t score, std::uint32_t node) {
+  auto biased = static_cast<std::uint32_t>(static_cast<std::int64_t>(score) + 0x80000000ll);
+  return (static_cast<std::uint64_t>(biased) << 32) | node;
+}
+
+SolutionStep ToStep(PackedMove m) {
+  SolutionStep s;
+  if (m == kDealMove) {
+    s.kind = SolutionStep::Kind::kDeal;
+  } else {
+    s.from = MoveFrom(m);
+    s.to = MoveTo(m);
+    s.count = MoveCount(m);
+  }
+  return s;
+}
+
+class Search {
+ public:
+  Search(const Position& start, DealRule rule, const SolverLimits& limits)
+      : start_(start), rule_(rule), limits_(limits), begin_(std::chrono::steady_clock::now()) {
+    root_.Load(start_);
+  }
+
+  // The pruned pass first (only moves that do something, lateral moves only
+  // with a follow-up); when it runs dry without a win, the full pass over every
+  // legal move decides, which is what makes "unwinnable" a proof.
+  SolveOutcome Run() {
+    SolveOutcome out;
+    if (root_.IsCleared()) {
+      out.result = SolveResult::kWinnable;
+      return Finish(out);
+    }
+    // Short pruned passes with a growing node cap, each but the first with its
+    // own random bias on the evaluation: a search that committed early to a
+    // poor line gets a fresh start instead of exhausting everything below it.
+    ChooseRestartSettings();
+    std::uint64_t cap = firstPassNodes_;
+    for (int attempt = 0; firstPassNodes_ > 0; ++attempt) {
+      noiseSeed_ = attempt == 0 ? 0 : Mix64(0x5EED0000ull + static_cast<std::uint64_t>(attempt));
+      passCap_ = cap;
+      PassEnd end = Pass(true, out);
+      Reset();
+      if (end == PassEnd::kStop) return Finish(out);
+      if (end == PassEnd::kExhausted) break;
+      cap = cap + cap / 2;
+    }
+    noiseSeed_ = 0;
+    passCap_ = ~std::uint64_t{0};
+    if (Pass(false, out) == PassEnd::kStop) return Finish(out);
+    out.result = SolveResult::kUnwinnable;
+    return Finish(out);
+  }
+
+ private:
+  void Reset() {
+    peakBytes_ = std::max(peakBytes_, Bytes());
+    totalNodes_ += nodes_.size();
+    nodes_.clear();
+    open_.clear();
+    closed_ = ClosedSet();
+    capped_ = false;
+  }
+
+  enum class PassEnd { kStop, kExhausted, kCapped };
+
+  // One suit leaves many lines of equal value, so its passes are short and
+  // strongly varied; with more suits the evaluation tells lines apart better
+  // and the passes are longer and less varied (measured on seeds 1-300).
+  void ChooseRestartSettings() {
+    bool suits[4] = {};
+    for (const auto& col : start_.columns) {
+      for (Card c : col) suits[SuitOf(c)] = true;
+    }
+    for (Card c : start_.stock) suits[SuitOf(c)] = true;
+    int count = suits[0] + suits[1] + suits[2] + suits[3];
+    std::uint64_t pass = count <= 1 ? 300 : count == 2 ? 2'000 : 5'000;
+    int noise = count <= 1 ? 6'000 : count == 2 ? 600 : 150;
+    firstPassNodes_ = limits_.firstPassNodes >= 0 ? static_cast<std::uint64_t>(limits_.firstPassNodes) : pass;
+    noise_ = limits_.noise >= 0 ? limits_.noise : noise;
+  }
+
+  static std::uint64_t Mix64(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  }
+
+  std::int32_t Priority(const SearchState& s) const {
+    std::int32_t score = Evaluate(s, TotalStock(), limits_.weights);
+    if (noiseSeed_ != 0 && noise_ > 0) {
+      score += static_cast<std::int32_t>(Mix64(s.Hash() ^ noiseSeed_) % static_cast<std::uint64_t>(noise_));
+    }
+    return score;
+  }
+
+  // kStop when the search is over (a win or a budget hit), kExhausted when the
+  // positions of this pass ran out, kCapped when the pass reached its own cap.
+  PassEnd Pass(bool pruned, SolveOutcome& out) {
+    nodes_.push_back({kNoParent, 0});
+    closed_.Insert(root_.Hash());
+    open_.push_back(OpenKey(Priority(root_), 0));
+    std::vector<PackedMove> moves, follow;
+    SearchState current, middle;
+    cachedNode_ = kNoParent;
+    while (!open_.empty()) {
+      std::pop_heap(open_.begin(), open_.end());
+      auto node = static_cast<std::uint32_t>(open_.back() & 0xFFFFFFFFu);
+      open_.pop_back();
+      Rebuild(node, current);
+      ++out.expanded;
+      if ((out.expanded & 1023) == 0 && OverBudget(out)) return PassEnd::kStop;
+      moves.clear();
+      GenerateMoves(current, rule_, moves);
+      for (PackedMove m : moves) {
+        MoveWorth worth = pruned ? ClassifyMove(current, m) : MoveWorth::kUseful;
+        if (worth == MoveWorth::kUseless) continue;
+        if (worth == MoveWorth::kUseful) {
+          if (Offer(current, node, m, out)) return End();
+          continue;
+        }
+        // A lateral move counts only together with a useful move that uses the
+        // card it uncovered.
+        middle = current;
+        middle.Apply(m, stock());
+        follow.clear();
+        GenerateMoves(middle, rule_, follow);
+        std::uint32_t middleNode = kNoParent;
+        for (PackedMove f : follow) {
+          if (f == kDealMove || (MoveFrom(f) != MoveFrom(m) && MoveTo(f) != MoveFrom(m))) continue;
+          if (ClassifyMove(middle, f) != MoveWorth::kUseful) continue;
+          if (middleNode == kNoParent) {
+            nodes_.push_back({node, m});
+            middleNode = static_cast<std::uint32_t>(nodes_.size() - 1);
+          }
+          if (Offer(middle, middleNode, f, out)) return End();
+        }
+      }
+      cached_ = current;
+      cachedNode_ = node;
+    }
+    return PassEnd::kExhausted;
+  }
+
+  PassEnd End() const { return capped_ ? PassEnd::kCapped : PassEnd::kStop; }
+
+  // Adds the child of `parent` by move m; true when it wins or a budget is hit.
+  bool Offer(const SearchState& parentState, std::uint32_t parent, PackedMove m, SolveOutcome& out) {
+    child_ = parentState;
+    child_.Apply(m, stock());
+    if (child_.IsCleared()) {
+      nodes_.push_back({parent, m});
+      out.result = SolveResult::kWinnable;
+      out.steps = Path(static_cast<std::uint32_t>(nodes_.size() - 1));
+      return true;
+    }
+    if (!closed_.Insert(child_.Hash())) return false;
+    if (nodes_.size() >= passCap_) {
+      capped_ = true;
+      return true;
+    }
+    if (totalNodes_ + nodes_.size() >= limits_.maxNodes || Bytes() > limits_.maxBytes) {
+      out.limitHit = totalNodes_ + nodes_.size() >= limits_.maxNodes ? "nodes" : "memory";
+      return true;
+    }
+    nodes_.push_back({parent, m});
+    open_.push_back(OpenKey(Priority(child_), static_cast<std::uint32_t>(nodes_.size() - 1)));
+    std::push_heap(open_.begin(), open_.end());
+    return false;
+  }
+
+  const Card* stock() const { return start_.stock.data(); }
+  int TotalStock() const { return static_cast<int>(start_.stock.size()); }
+
+  std::size_t Bytes() const {
+    std::size_t closed = closed_.WouldGrow() ? closed_.BytesAfterGrowth() : closed_.Bytes();
+    return closed + nodes_.capacity() * sizeof(Node) + open_.capacity() * sizeof(std::uint64_t);
+  }
+
+  bool OverBudget(SolveOutcome& out) {
+    if (limits_.maxSeconds > 0 && Elapsed() > limits_.maxSeconds) {
+      out.limitHit = "time";
+      return true;
+    }
+    return false;
+  }
+
+  double Elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
+  }
+
+  std::vector<PackedMove> Chain(std::uint32_t node) const {
+    std::vector<PackedMove> chain;
+    while (nodes_[node].parent != kNoParent) {
+      chain.push_back(nodes_[node].move);
+      node = nodes_[node].parent;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+  }
+
+  // The position of a node: from the last expanded position when the node
+  // descends from it (the usual case in a best-first dive), else from the root.
+  void Rebuild(std::uint32_t node, SearchState& s) {
+    path_.clear();
+    while (node != cachedNode_ && nodes_[node].parent != kNoParent) {
+      path_.push_back(nodes_[node].move);
+      node = nodes_[node].parent;
+    }
+    s = node == cachedNode_ ? cached_ : root_;
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) s.Apply(*it, stock());
+  }
+
+  std::vector<SolutionStep> Path(std::uint32_t node) const {
+    std::vector<SolutionStep> steps;
+    for (PackedMove m : Chain(node)) steps.push_back(ToStep(m));
+    return steps;
+  }
+
+  SolveOutcome& Finish(SolveOutcome& out) {
+    out.nodes = totalNodes_ + nodes_.size();
+    out.seconds = Elapsed();
+    out.peakBytes = std::max(peakBytes_, Bytes());
+    return out;
+  }
+
+  const Position& start_;
+  DealRule rule_;
+  SolverLimits limits_;
+  std::chrono::steady_clock::time_point begin_;
+  SearchState root_;
+  std::vector<Node> nodes_;
+  std::vector<std::uint64_t> open_;
+  ClosedSet closed_;
+  std::uint64_t totalNodes_ = 0;  // nodes of finished passes
+  std::uint32_t cachedNode_ = kNoParent;
+  SearchState cached_;
+  SearchState child_;
+  std::vector<PackedMove> path_;
+  std::size_t peakBytes_ = 0;
+  std::uint64_t noiseSeed_ = 0;
+  std::uint64_t firstPassNodes_ = 0;
+  int noise_ = 0;
+  std::uint64_t passCap_ = ~std::uint64_t{0};
+  bool capped_ = false;
+};
+
+}  // namespace
+
+const char* SolveResultName(SolveResult r) {
+  switch (r) {
+    case SolveResult::kWinnable: return "winnable";
+    case SolveResult::kUnwinnable: return "unwinnable";
+    case SolveResult::kUnknown: return "unknown";
+  }
+  return "unknown";
+}
+
+SolveOutcome Solve(const Position& start, DealRule rule, const SolverLimits& limits) {
+  Search search(start, rule, limits);
+  return search.Run();
+}
+
+}  // namespace quenby::solver

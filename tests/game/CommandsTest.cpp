@@ -1,0 +1,63 @@
+#include "PageFixture.h"
+
+#include "engine/app/CommandMode.h"
+#include "game/GameCommands.h"
+
+namespace game {
+namespace {
+
+using test::PageFixture;
+
+class Commands : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    cmd = world->EmplaceService<engine::CommandMode>();
+    RegisterGameCommands(*world);
+  }
+  std::string Run(const std::string& line) { return cmd->Execute(line); }
+  std::string State() { return cmd->State().Dump(); }
+  engine::CommandMode* cmd = nullptr;
+};
+
+TEST_F(Commands, ARecordedDealIsPlayedThroughTheCommands) {
+  auto order = WashCards(BuildDeck(1), [](int lo, int) { return lo; });
+  EXPECT_NE(Run("deal " + DealText(order)).find("\"recorded\":true"), std::string::npos);
+  driver->Wait(2);
+  // Entry 103 is the first card dealt: the back card of column 0.
+  const std::string state = State();
+  const std::string first = "\"columns\":[[{\"card\":\"" + std::to_string(order[103].number) + "|Spade\",\"back\":true}";
+  EXPECT_NE(state.find(first), std::string::npos) << state.substr(0, 400);
+  EXPECT_NE(state.find("\"state\":\"Playing\""), std::string::npos);
+  EXPECT_NE(state.find("\"cardsOk\":true"), std::string::npos);
+  EXPECT_NE(Run("stock").find("\"ok\":true"), std::string::npos);
+  driver->Wait(0.5f);
+  EXPECT_NE(State().find("\"undo\":\"-2_-1_10_False\""), std::string::npos);
+  EXPECT_NE(Run("press 3 99").find("\"ok\":false"), std::string::npos);
+  EXPECT_NE(Run("set TapToMove maybe").find("\"ok\":false"), std::string::npos);
+  EXPECT_NE(Run("set PlayCardMode 2").find("\"ok\":true"), std::string::npos);
+  EXPECT_EQ(profile::CommonSetting::Instance().PlayCardMode, 2);
+  order.pop_back();
+  EXPECT_NE(Run("deal " + DealText(order)).find("\"recorded\":false"), std::string::npos);
+}
+
+TEST_F(Commands, RestartAppContinuesTheSavedGame) {
+  world->RegisterScene("NewMain", [](engine::World& w) { BuildGameScene(w); });
+  world->LoadSceneNow("NewMain");
+  driver->Wait(0.5f);
+  Run("new");
+  driver->Wait(2.2f);
+  Run("stock");
+  driver->Wait(0.5f);
+  EXPECT_NE(Run("restart-app").find("\"ok\":true"), std::string::npos);
+  NewGamePage* again = NewGamePage::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->State(), profile::GameState::Playing);
+  EXPECT_EQ(again->washedCardsList.size(), 40u);
+  ASSERT_EQ(again->StepActions.size(), 1u);
+  std::string why;
+  EXPECT_TRUE(again->CheckCardInvariant(&why)) << why;
+}
+
+}  // namespace
+}  // namespace game
