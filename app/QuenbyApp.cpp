@@ -13,7 +13,10 @@
 #include "profile/ProfileStorage.h"
 #endif
 #if QUENBY_WITH_GAME
+#include "engine/platform/BuildSettings.h"
+#include "engine/resources/Resources.h"
 #include "game/GameScene.h"
+#include "game/windeal/WinDealServers.h"
 #endif
 #if QUENBY_WITH_SHELL
 #include "shell/AppGameRoot.h"
@@ -45,6 +48,10 @@ void RegisterScenes(engine::World& world) {
   });
 #endif
 #if QUENBY_WITH_GAME
+  // The winnable-deal servers of the build settings (by default the packaged deal tree).
+  if (auto* settings = world.FindService<engine::BuildSettings>())
+    if (auto* resources = world.FindService<engine::Resources>())
+      game::ApplyDealServerSettings(*settings, resources->Root());
   world.RegisterScene(kMainScene, [](engine::World& w) { game::BuildGameScene(w); });
 #endif
 }

@@ -250,10 +250,12 @@ TEST(AppHeadless, SettingsFileAndLanguageComeFromTheCommandLine) {
   }
   EXPECT_TRUE(fs::exists(fs::path(o.dataDir) / "prefs.sqlite"));
   {
-    o.settingsFile.clear();  // the packaged file: every address empty
+    o.settingsFile.clear();  // the packaged file: deals from the packaged deal tree, no other server
     engine::Application app(o, "");
     app.Start();
-    EXPECT_EQ(app.GetWorld().Service<engine::BuildSettings>().Get(engine::BuildSettings::kDealServer), "");
+    const auto& packaged = app.GetWorld().Service<engine::BuildSettings>();
+    EXPECT_EQ(packaged.Get(engine::BuildSettings::kDealServer), "content/");
+    EXPECT_EQ(packaged.Get(engine::BuildSettings::kThemeHost), "");
     EXPECT_EQ(app.SettingsFile(), std::string(QUENBY_RESOURCE_DIR) + "/settings.json");
     EXPECT_EQ(app.Preferences().GetInt("launches"), 3);
   }
