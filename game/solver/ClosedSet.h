@@ -1,6 +1,7 @@
 #pragma once
 // Open-addressing set of 64-bit position hashes (0 is mapped to 1, so empty
-// slots need no flag). Grows by doubling at half load.
+// slots need no flag). Grows by doubling at 70 % load, which keeps linear
+// probing short and the table at most 16 bytes per entry before a growth.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ class ClosedSet {
   std::size_t Bytes() const { return slots_.capacity() * sizeof(std::uint64_t); }
   // Bytes the table will hold after its next growth.
   std::size_t BytesAfterGrowth() const { return Bytes() * 3; }
-  bool WouldGrow() const { return (count_ + 1) * 2 > slots_.size(); }
+  bool WouldGrow() const { return (count_ + 1) * 10 > slots_.size() * 7; }
 
  private:
   void Grow();

@@ -1,5 +1,7 @@
 #include "game/solver/SearchState.h"
 
+#include <bit>
+
 namespace quenby::solver {
 namespace {
 
@@ -112,31 +114,40 @@ MoveWorth ClassifyMove(const SearchState& s, PackedMove m) {
 }
 
 void GenerateMoves(const SearchState& s, DealRule rule, std::vector<PackedMove>& out) {
-  bool anyEmpty = false;
-  for (int c = 0; c < kColumns; ++c) anyEmpty |= s.size[c] == 0;
+  // Columns by the number of their last card, and the empty ones.
+  std::uint16_t topOf[15] = {};
+  std::uint16_t empty = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    if (s.size[c] == 0) {
+      empty = static_cast<std::uint16_t>(empty | (1u << c));
+    } else {
+      topOf[NumberOf(s.cards[c][s.size[c] - 1])] |= static_cast<std::uint16_t>(1u << c);
+    }
+  }
+  // With the stock empty all empty columns are alike (only the first is
+  // tried), and moving a whole column into one changes nothing.
+  const std::uint16_t firstEmpty = static_cast<std::uint16_t>(empty & (~empty + 1u));
   for (int from = 0; from < kColumns; ++from) {
     int n = s.size[from];
     if (n == 0) continue;
     int run = s.RunLength(from);
     for (int k = 1; k <= run; ++k) {
       int need = NumberOf(s.cards[from][n - k]) + 1;
-      bool wholeColumn = k == n;
-      bool emptyTried = false;
-      for (int to = 0; to < kColumns; ++to) {
-        if (to == from) continue;
-        if (s.size[to] == 0) {
-          // With the stock empty all empty columns are alike, and moving a whole
-          // column into one changes nothing.
-          if (s.stockLeft == 0 && (emptyTried || wholeColumn)) continue;
-          emptyTried = true;
-          out.push_back(PackMove(from, to, k));
-        } else if (NumberOf(s.cards[to][s.size[to] - 1]) == need) {
-          out.push_back(PackMove(from, to, k));
-        }
+      std::uint16_t targets = need <= 13 ? topOf[need] : 0;
+      if (s.stockLeft != 0) {
+        targets = static_cast<std::uint16_t>(targets | empty);
+      } else if (k != n) {
+        targets = static_cast<std::uint16_t>(targets | firstEmpty);
+      }
+      targets = static_cast<std::uint16_t>(targets & ~(1u << from));
+      while (targets) {
+        int to = std::countr_zero(targets);
+        targets = static_cast<std::uint16_t>(targets & (targets - 1));
+        out.push_back(PackMove(from, to, k));
       }
     }
   }
-  if (s.stockLeft >= kColumns && (rule == DealRule::kAllowEmpty || !anyEmpty)) out.push_back(kDealMove);
+  if (s.stockLeft >= kColumns && (rule == DealRule::kAllowEmpty || empty == 0)) out.push_back(kDealMove);
 }
 
 }  // namespace quenby::solver

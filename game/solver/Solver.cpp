@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <queue>
 
 #include "game/solver/ClosedSet.h"
 #include "game/solver/Evaluation.h"
@@ -42,6 +41,11 @@ class Search {
   Search(const Position& start, DealRule rule, const SolverLimits& limits)
       : start_(start), rule_(rule), limits_(limits), begin_(std::chrono::steady_clock::now()) {
     root_.Load(start_);
+    // Reserved once so the tables never hold an old and a new copy at a time;
+    // pages are only touched as the search fills them.
+    auto reserve = static_cast<std::size_t>(std::min<std::uint64_t>(limits_.maxNodes, limits_.maxBytes / 32));
+    nodes_.reserve(reserve);
+    open_.reserve(reserve);
   }
 
   // The pruned pass first (only moves that do something, lateral moves only
@@ -79,7 +83,7 @@ class Search {
     peakBytes_ = std::max(peakBytes_, Bytes());
     totalNodes_ += nodes_.size();
     nodes_.clear();
-    open_.clear();
+    open_.clear();  // keeps the reservation
     closed_ = ClosedSet();
     capped_ = false;
   }
@@ -126,7 +130,7 @@ class Search {
     open_.push_back(OpenKey(Priority(root_), 0));
     std::vector<PackedMove> moves, follow;
     SearchState current, middle;
-    cachedNode_ = kNoParent;
+    for (auto& slot : cache_) slot.node = kNoParent;
     while (!open_.empty()) {
       std::pop_heap(open_.begin(), open_.end());
       auto node = static_cast<std::uint32_t>(open_.back() & 0xFFFFFFFFu);
@@ -160,8 +164,9 @@ class Search {
           if (Offer(middle, middleNode, f, out)) return End();
         }
       }
-      cached_ = current;
-      cachedNode_ = node;
+      CacheSlot& slot = cache_[node % kCacheSlots];
+      slot.node = node;
+      slot.state = current;
     }
     return PassEnd::kExhausted;
   }
@@ -196,9 +201,12 @@ class Search {
   const Card* stock() const { return start_.stock.data(); }
   int TotalStock() const { return static_cast<int>(start_.stock.size()); }
 
+  // Memory in use: the closed set (with its next growth, when that is due)
+  // and the filled part of the node and open tables.
   std::size_t Bytes() const {
     std::size_t closed = closed_.WouldGrow() ? closed_.BytesAfterGrowth() : closed_.Bytes();
-    return closed + nodes_.capacity() * sizeof(Node) + open_.capacity() * sizeof(std::uint64_t);
+    return closed + nodes_.size() * sizeof(Node) + open_.size() * sizeof(std::uint64_t) +
+           cache_.size() * sizeof(CacheSlot);
   }
 
   bool OverBudget(SolveOutcome& out) {
@@ -223,15 +231,22 @@ class Search {
     return chain;
   }
 
-  // The position of a node: from the last expanded position when the node
-  // descends from it (the usual case in a best-first dive), else from the root.
+  // The position of a node: from the nearest ancestor whose position is still
+  // in the cache of recently expanded positions (in a best-first dive usually
+  // the parent), else from the root.
   void Rebuild(std::uint32_t node, SearchState& s) {
     path_.clear();
-    while (node != cachedNode_ && nodes_[node].parent != kNoParent) {
+    const SearchState* base = &root_;
+    while (nodes_[node].parent != kNoParent) {
+      const CacheSlot& slot = cache_[node % kCacheSlots];
+      if (slot.node == node) {
+        base = &slot.state;
+        break;
+      }
       path_.push_back(nodes_[node].move);
       node = nodes_[node].parent;
     }
-    s = node == cachedNode_ ? cached_ : root_;
+    s = *base;
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) s.Apply(*it, stock());
   }
 
@@ -257,8 +272,12 @@ class Search {
   std::vector<std::uint64_t> open_;
   ClosedSet closed_;
   std::uint64_t totalNodes_ = 0;  // nodes of finished passes
-  std::uint32_t cachedNode_ = kNoParent;
-  SearchState cached_;
+  struct CacheSlot {
+    std::uint32_t node = kNoParent;
+    SearchState state;
+  };
+  static constexpr std::size_t kCacheSlots = 512;
+  std::vector<CacheSlot> cache_ = std::vector<CacheSlot>(kCacheSlots);
   SearchState child_;
   std::vector<PackedMove> path_;
   std::size_t peakBytes_ = 0;
