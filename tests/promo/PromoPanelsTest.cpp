@@ -1,0 +1,176 @@
+// The promotion panels in a headless shell world, driven through their
+// buttons and the back key.
+#ifdef QUENBY_HAVE_PROMO_PANELS
+#include <gtest/gtest.h>
+
+#include "engine/core/Node.h"
+#include "engine/input/PointerInput.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "promo/ads/AdHelper.h"
+#include "promo/panels/BuyCoinPanel.h"
+#include "promo/panels/FullAdPanel.h"
+#include "promo/panels/MoreGameElement.h"
+#include "promo/panels/MoreGamePanel.h"
+#include "promo/panels/PromoInstall.h"
+#include "shell/AppGameRoot.h"
+#include "shell/PromoCalls.h"
+#include "shell/ShellBoot.h"
+#include "shell/panels/AlertPanel.h"
+#include "shell/panels/QuitPanel.h"
+#include "shell/popup/BackKeyManager.h"
+#include "tests/promo/PromoTestWorld.h"
+
+namespace promo::testing {
+namespace {
+
+class PromoPanelsTest : public PromoWorldTest {
+ protected:
+  void SetUp() override {
+    PromoWorldTest::SetUp();
+    shell::InstallShellServices(world, QUENBY_RESOURCE_DIR, "English");
+    if (!world.FindService<engine::PointerInput>()) world.EmplaceService<engine::PointerInput>(world);
+    world.Service<engine::AppInfo>().SetUrlOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    InstallScripted();
+    provider->autoLoad = true;
+    RegisterPromoTemplates(world);
+    WireShellCalls(world);
+    shell::BuildBootScene(world, false);
+    BuildPromoObjects(world);
+    Frames(2);
+  }
+  void TearDown() override {
+    shell::PromoCalls::Wire() = {};
+    PromoWorldTest::TearDown();
+  }
+  void Back() { world.Service<engine::PointerInput>().Back(); }
+  std::vector<std::string> Keys() { return shell::BackKeyManager::Init()->Keys(); }
+  bool HasKey(const std::string& k) {
+    for (auto& key : Keys())
+      if (key == k) return true;
+    return false;
+  }
+
+  std::vector<std::string> opened;
+};
+
+TEST_F(PromoPanelsTest, MoreGamePanelListsTheBuiltInGamesAndClosesWithTheBackKey) {
+  engine::Node* root = shell::BasePopupPanel::OpenPanel(world, MoreGamePanel::kPath);
+  ASSERT_NE(root, nullptr);
+  Frames(1);
+  auto* panel = root->GetComponent<MoreGamePanel>();
+  ASSERT_EQ(panel->Rows.size(), 2u);
+  EXPECT_FALSE(panel->RowTemplate->ActiveSelf());
+  const float y0 = panel->RowTemplate->AnchoredPosition().y;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FLOAT_EQ(panel->Rows[i]->AnchoredPosition().y, y0 - 120.f * i);
+    EXPECT_EQ(panel->Rows[i]->GetComponent<MoreGameElement>()->moreGameItem.Id, 20002 + i);
+  }
+  EXPECT_FLOAT_EQ(panel->Content->SizeDelta().y, 240);
+  EXPECT_EQ(panel->Rows[1]->GetComponent<engine::Image>()->GetColor().g, MoreGameElement::kOddRowColor.g);
+  EXPECT_NE(panel->Rows[0]->GetComponent<engine::Image>()->GetColor().g, MoreGameElement::kOddRowColor.g);
+  panel->Rows[1]->GetComponent<engine::Button>()->Click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("quenby-store://details?id=com.brevane.brackenfold&referrer=utm_source%3DQuenby_MoreGameItem", 0), 0u);
+  EXPECT_TRUE(HasKey("MoreGamePanel"));
+  Back();
+  Frames(1);
+  EXPECT_EQ(world.FindRoot("MoreGamePanel"), nullptr);
+  EXPECT_FALSE(HasKey("MoreGamePanel"));
+}
+
+TEST_F(PromoPanelsTest, FullAdPanelShowsABuiltInGameAndItsPictureOpensTheStore) {
+  ASSERT_TRUE(FullAdPanel::ShowRecommandAd(world));
+  FullAdPanel* panel = FullAdPanel::Instance();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->moreGameItem);
+  EXPECT_NE(panel->AdImage->GetSprite(), nullptr);
+  EXPECT_TRUE(HasKey("FullAdPanel"));
+  const std::string name = panel->moreGameItem->Name;
+  panel->OnClick(1);
+  Frames(1);
+  EXPECT_EQ(store->GetInt(name, -1), 0);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("utm_source%3DQuenby_FullAdPanel"), std::string::npos);
+  EXPECT_EQ(FullAdPanel::Instance(), nullptr);
+  EXPECT_FALSE(HasKey("FullAdPanel"));
+  // Opened by path alone (the game page), it draws an entry itself.
+  shell::BasePopupPanel::OpenPanel(world, FullAdPanel::kPath);
+  Frames(1);
+  ASSERT_NE(FullAdPanel::Instance(), nullptr);
+  EXPECT_TRUE(FullAdPanel::Instance()->IsShown());
+  EXPECT_GE(FullAdPanel::Instance()->moreGameItem->Id, 20002);
+  Back();
+  Frames(1);
+  EXPECT_EQ(FullAdPanel::Instance(), nullptr);
+  // An entry without a picture closes the panel at once.
+  shell::BasePopupPanel::OpenPanel(world, FullAdPanel::kPath);
+  MoreGameItem bare;
+  bare.Id = 20009;
+  bare.Name = "Bare";
+  EXPECT_FALSE(FullAdPanel::Instance()->Show(bare));
+  Frames(1);
+  EXPECT_EQ(FullAdPanel::Instance(), nullptr);
+}
+
+TEST_F(PromoPanelsTest, BuyCoinVideoWithoutAVideoShowsTheNoVideoAlert) {
+  provider->created.clear();
+  // Nothing ready: the rewarded video failed.
+  AdHelper::Instance()->Manager().RequestRewardAd();
+  provider->autoLoad = false;
+  AdHelper::Instance()->Manager().RequestRewardAd();
+  engine::Node* root = shell::BasePopupPanel::OpenPanel(world, BuyCoinPanel::kPath);
+  Frames(1);
+  EXPECT_TRUE(HasKey("BuyCoinPanel"));
+  root->GetComponent<BuyCoinPanel>()->OnClick(1);
+  Frames(1);
+  EXPECT_EQ(world.FindRoot("BuyCoinPanel"), nullptr);
+  ASSERT_NE(shell::AlertPanel::Instance(), nullptr);
+  EXPECT_TRUE(shell::AlertPanel::Instance()->IsShown());
+  EXPECT_FALSE(shell::AppGameRoot::Instance()->GetFreeCoin);
+}
+
+TEST_F(PromoPanelsTest, BuyCoinVideoWatchedPaysFiftyAndTheBackKeyWaitsForTheAd) {
+  ASSERT_TRUE(AdHelper::Instance()->RewardAdHasReady());
+  engine::Node* root = shell::BasePopupPanel::OpenPanel(world, BuyCoinPanel::kPath);
+  Frames(1);
+  root->GetComponent<BuyCoinPanel>()->OnClick(1);
+  Frames(1);
+  EXPECT_TRUE(shell::AppGameRoot::Instance()->GetFreeCoin);
+  EXPECT_EQ(shell::AlertPanel::Instance(), nullptr);
+  ScriptedAd* video = provider->Last("video");
+  // A full-screen ad takes the back key: no panel sees it.
+  engine::Node* more = shell::BasePopupPanel::OpenPanel(world, MoreGamePanel::kPath);
+  Frames(1);
+  ASSERT_NE(more, nullptr);
+  provider->Last("high")->Show();  // an interstitial on screen
+  EXPECT_TRUE(shell::PromoCalls::IsFullScreenAdShowing());
+  Back();
+  Frames(1);
+  EXPECT_NE(world.FindRoot("MoreGamePanel"), nullptr);
+  EXPECT_EQ(provider->backKeys, 1);
+  video->Reward();
+  video->Close();
+  EXPECT_EQ(profile::CommonSetting::Instance().Coin, 50);
+  EXPECT_FALSE(shell::AppGameRoot::Instance()->GetFreeCoin);
+}
+
+TEST_F(PromoPanelsTest, QuitPanelCarriesAPromotionAndItsClickOpensThatGame) {
+  engine::Node* root = engine::Templates::Of(world).Instantiate(shell::QuitPanel::kPath);
+  ASSERT_NE(root, nullptr);
+  engine::Node* promo = root->Find("Fit/prize/Promotion");
+  ASSERT_NE(promo, nullptr);
+  EXPECT_TRUE(promo->ActiveSelf());
+  shell::PromoCalls::MoreGameOnClick("_QuitPanel");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("utm_source%3DQuenby_QuitPanel"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace promo::testing
+#endif
