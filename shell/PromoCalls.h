@@ -1,0 +1,53 @@
+#pragma once
+// The shell's calls into the advertising, cross-promotion and analytics layer.
+// Each call goes through a replaceable function; until that layer is wired in
+// (PromoCalls::Wire), every call answers "nothing shown" and events are only
+// logged, so the panels run on their own.
+#include <functional>
+#include <string>
+
+namespace shell {
+
+struct PromoWiring {
+  std::function<bool()> isFullScreenAdShowing;
+  std::function<void()> fullScreenAdBackKey;
+  std::function<bool(int placement)> refreshFullAd;
+  std::function<bool()> showRewardAdVideo;
+  std::function<bool()> rewardAdHasReady;
+  std::function<bool()> isVideoAdAvailable;
+  std::function<bool()> playVideoAd;
+  std::function<bool()> videoAdEnable;
+  std::function<void(bool)> setVideoAdEnable;
+  std::function<void(bool show)> loadBannerAd;  // bottom banner
+  std::function<bool()> nativeAdLoaded;
+  std::function<void(bool muted)> setAdsMuted;
+  std::function<void()> analyticsInit;
+  std::function<void(const std::string& name)> logEvent;
+  std::function<void(const std::string& name, int value)> logEventValue;
+  std::function<void(const std::string& tag)> moreGameOnClick;
+  std::function<void()> moreGameOnClose;
+};
+
+struct PromoCalls {
+  static PromoWiring& Wire();
+
+  static bool IsFullScreenAdShowing();
+  static void FullScreenAdBackKey();
+  static bool RefreshFullAd(int placement);
+  static bool ShowRewardAdVideo();
+  static bool RewardAdHasReady();
+  static bool IsVideoAdAvailable();
+  static bool PlayVideoAd();
+  static bool VideoAdEnable();
+  static void SetVideoAdEnable(bool on);
+  static void LoadBannerAd(bool show);
+  static bool NativeAdLoaded();
+  static void SetAdsMuted(bool muted);
+  static void AnalyticsInit();
+  static void LogEvent(const std::string& name);
+  static void LogEvent(const std::string& name, int value);
+  static void MoreGameOnClick(const std::string& tag);
+  static void MoreGameOnClose();
+};
+
+}  // namespace shell

@@ -1,0 +1,141 @@
+#include "shell/ShellCommands.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandMode.h"
+#include "engine/app/HeadlessCommands.h"
+#include "engine/app/JsonValue.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/input/PointerInput.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
+#include "shell/panels/NewGamePanel.h"
+#include "shell/popup/BackKeyManager.h"
+#include "shell/popup/BasePopupPanel.h"
+#include "shell/popup/PanelComponent.h"
+
+namespace shell {
+
+namespace {
+
+bool Visible(const engine::Node* n) { return n && n->ActiveInHierarchy() && !n->IsDestroying(); }
+
+engine::Vec2 WorldCentre(const engine::Node* n) {
+  const engine::Rect r = n->LocalRect();
+  return n->LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+}
+
+}  // namespace
+
+engine::JsonValue PanelsState(engine::World& world) {
+  engine::JsonValue list = engine::JsonValue::MakeArray();
+  for (PanelComponent* p : OpenPanels(world)) {
+    engine::JsonValue entry = engine::JsonValue::MakeObject();
+    entry["name"] = p->PanelName();
+    engine::JsonValue buttons = engine::JsonValue::MakeArray();
+    std::vector<PanelButton*> found;
+    p->GetNode()->GetComponentsInChildren<PanelButton>(found, false);
+    std::vector<int> seen;
+    for (PanelButton* b : found) {
+      auto* button = b->GetNode()->GetComponent<engine::Button>();
+      if (!Visible(b->GetNode()) || !button || !button->IsInteractable()) continue;
+      if (std::find(seen.begin(), seen.end(), b->Index) != seen.end()) continue;
+      seen.push_back(b->Index);
+      buttons.Push(b->Index);
+    }
+    entry["buttons"] = buttons;
+    engine::JsonValue texts = engine::JsonValue::MakeArray();
+    std::vector<engine::Text*> labels;
+    p->GetNode()->GetComponentsInChildren<engine::Text>(labels, false);
+    for (engine::Text* t : labels)
+      if (!t->GetText().empty() && t->Alpha() > 0.01f) texts.Push(t->GetText());
+    entry["texts"] = texts;
+    list.Push(entry);
+  }
+  return list;
+}
+
+engine::JsonValue ClickPanelButton(engine::World& world, const std::string& name, int index) {
+  PanelComponent* panel = FindOpenPanel(world, name);
+  if (!panel) throw engine::CommandError("no open panel '" + name + "'");
+  std::vector<PanelButton*> found;
+  panel->GetNode()->GetComponentsInChildren<PanelButton>(found, false);
+  // The top-most (last drawn) visible button with that index.
+  PanelButton* target = nullptr;
+  for (PanelButton* b : found)
+    if (b->Index == index && Visible(b->GetNode())) target = b;
+  if (!target) throw engine::CommandError("panel '" + name + "' has no visible button " + std::to_string(index));
+  auto* input = world.FindService<engine::PointerInput>();
+  if (!input) throw engine::CommandError("no pointer input");
+  const engine::Vec2 p = WorldCentre(target->GetNode());
+  engine::Node* hit = input->Raycast(p);
+  if (!hit || !(hit == target->GetNode() || hit->IsChildOf(target->GetNode())))
+    throw engine::CommandError("button " + std::to_string(index) + " of '" + name + "' is covered by " +
+                               (hit ? engine::NodePath(hit) : std::string("nothing")));
+  input->Press(p.x, p.y);
+  input->Release(p.x, p.y);
+  engine::JsonValue r = engine::JsonValue::MakeObject();
+  r["panel"] = name;
+  r["index"] = index;
+  int height = 0;
+  if (auto* screen = world.FindService<engine::Screen>()) height = screen->Height();
+  r["x"] = p.x;
+  r["y"] = static_cast<float>(height) - p.y;
+  r["hit"] = engine::NodePath(hit);
+  return r;
+}
+
+void RegisterShellCommands(engine::World& world) {
+  auto* cmd = world.FindService<engine::CommandMode>();
+  if (!cmd) return;
+  engine::World* w = &world;
+  cmd->Register(
+      "click",
+      [w](const engine::CommandMode::Args& args) {
+        engine::CommandMode::ExpectCount(args, 2, "click PANEL INDEX");
+        return ClickPanelButton(*w, args[0], engine::CommandMode::IntArg(args, 1, "INDEX"));
+      },
+      "click PANEL INDEX: press a panel button by its OnClick index");
+  cmd->Register(
+      "panels",
+      [w](const engine::CommandMode::Args&) {
+        engine::JsonValue r = engine::JsonValue::MakeObject();
+        r["panels"] = PanelsState(*w);
+        return r;
+      },
+      "panels: the open panels with their buttons and texts");
+  cmd->Register(
+      "openpanel",
+      [w](const engine::CommandMode::Args& args) {
+        engine::CommandMode::ExpectCount(args, 1, "openpanel PATH");
+        engine::Node* n = nullptr;
+        // The new-game sheet belongs to the main scene: show it as its button does.
+        if (args[0] == NewGamePanel::kPath && NewGamePanel::Instance()) {
+          NewGamePanel::Instance()->Show();
+          n = NewGamePanel::Instance()->GetNode();
+        } else if (game::NewGamePage* page = game::NewGamePage::Instance()) n = page->OpenPanel(args[0]);
+        else n = BasePopupPanel::OpenPanel(*w, args[0]);
+        if (!n) throw engine::CommandError("no template " + args[0]);
+        engine::JsonValue r = engine::JsonValue::MakeObject();
+        r["opened"] = engine::NodePath(n);
+        return r;
+      },
+      "openpanel PATH: open a panel template as the game page does (\"Prefabs/StatisticsPanel\")");
+  cmd->AddStateProvider("panels", [w] { return PanelsState(*w); });
+  cmd->AddStateProvider("backKeys", [] {
+    engine::JsonValue keys = engine::JsonValue::MakeArray();
+    if (BackKeyManager* m = BackKeyManager::Init())
+      for (const std::string& k : m->Keys()) keys.Push(k);
+    return keys;
+  });
+}
+
+void RegisterShellCommands(engine::Application& app) { RegisterShellCommands(app.GetWorld()); }
+
+}  // namespace shell

@@ -1,0 +1,160 @@
+#include "shell/panels/NewGamePanel.h"
+
+#include <cstdio>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
+#include "profile/GameData.h"
+#include "shell/PromoCalls.h"
+#include "shell/TimeCalls.h"
+#include "shell/WinDealStarter.h"
+#include "shell/panels/AlertPanel.h"
+#include "shell/ui/PanelKit.h"
+#include "shell/ui/PanelStyle.h"
+
+namespace shell {
+
+using engine::Node;
+
+void NewGamePanel::Awake() {
+  instance_ = this;
+  AutoShow = false;  // shown by the new-game button
+}
+
+void NewGamePanel::OnDestroy() {
+  UnRegisterKey("NewGamePanel");
+  BasePopupPanel::OnDestroy();
+}
+
+void NewGamePanel::Show() {
+  MarkShown(true);
+  BringToFront(GetNode());
+  DeviceChangeOnOnScreenChange();
+  if (UIMask) UIMask->GetNode()->SetActive(true);
+  if (PanelTransform) {
+    PanelTransform->SetActive(true);
+    if (auto* tweens = engine::TweenManager::Of(PanelTransform)) {
+      tweens->Kill(PanelTransform);
+      tweens->MoveAnchoredY(PanelTransform, kShownY, 0.5f).SetEase(engine::Ease::OutQuad).SetUpdate(true);
+    }
+  }
+  RegisterKey("NewGamePanel", [this] { OnClick(0); });
+  const bool portrait = IsPortraitLayout(GetWorld());
+  if (portrait && PromoCalls::NativeAdLoaded()) {
+    if (NativeAdTransform) NativeAdTransform->SetActive(true);
+    if (UIMask) UIMask->SetInteractable(false);
+    return;
+  }
+  if (UIMask) UIMask->SetInteractable(true);
+  int roll = 2;
+  if (auto* rng = GetWorld()->FindService<engine::Random>()) roll = rng->Range(1, 4);
+  // The promotion needs a catalogue entry; without the cross-promotion layer
+  // there is none, so both slots stay hidden.
+  (void)roll;
+  if (LocalAdElement) LocalAdElement->SetActive(false);
+  if (MoreGameImage) MoreGameImage->GetNode()->Parent()->SetActive(false);
+}
+
+void NewGamePanel::Hide() {
+  MarkShown(false);
+  if (UIMask) UIMask->GetNode()->SetActive(false);
+  if (NativeAdTransform && NativeAdTransform->ActiveSelf()) NativeAdTransform->SetActive(false);
+  if (LocalAdElement && LocalAdElement->ActiveSelf()) LocalAdElement->SetActive(false);
+  if (PanelTransform)
+    if (auto* tweens = engine::TweenManager::Of(PanelTransform)) {
+      tweens->Kill(PanelTransform);
+      engine::Weak<Node> sheet(PanelTransform);
+      tweens->MoveAnchoredY(PanelTransform, kHiddenY, 0.5f)
+          .SetEase(engine::Ease::OutQuad)
+          .SetUpdate(true)
+          .OnComplete([sheet] {
+            if (Node* s = sheet.Get()) s->SetActive(false);
+          });
+    }
+  UnRegisterKey("NewGamePanel");
+}
+
+void NewGamePanel::OnClick(int index) {
+  Hide();
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  engine::World& w = *GetWorld();
+  switch (index) {
+    case 0:
+      if (page && profile::GameData::Instance().state != profile::GameState::Playing) page->ShowNewGameEffect(true);
+      break;
+    case 1:
+      if (page) page->NewRandomGame(true);
+      break;
+    case 2:
+      if (page) page->RestartSameDeal(true);
+      break;
+    case 3: WinDealStarter::StartWinDealGame(w, true); break;
+    case 4:
+      if (!TimeCalls::TimeSync()) {
+        if (AlertPanel* alert = AlertPanel::Instance(w)) alert->Show(AlertStatus::DailyNetFail);
+      } else if (page) {
+        page->OpenPanel("Prefabs/DailyChallengePanel");
+      } else {
+        OpenPanel(w, "Prefabs/DailyChallengePanel");
+      }
+      break;
+    default: break;
+  }
+}
+
+void NewGamePanel::OnNativeClick() { PromoCalls::MoreGameOnClick("_NewGamePanel"); }
+
+void NewGamePanel::PlayWinDeal(const std::string& resetList) {
+  Hide();
+  std::string text = resetList;
+  engine::World& w = *GetWorld();
+  if (text.empty()) {
+    WinDealStarter::StartWinDealGame(w, true);
+    return;
+  }
+  WinDealStarter::PlayWinDeal(w, text, true);
+}
+
+engine::Node* NewGamePanel::BuildTemplate(engine::World& world, engine::Node*) {
+  Node* root = kit::PanelRoot(world, "NewGamePanel", 0.45f);
+  auto* panel = root->AddComponent<NewGamePanel>();
+  Node* mask = root->Find("UIMask");
+  kit::Wire(panel, mask, 0);
+  panel->UIMask = mask->GetComponent<engine::Button>();
+  mask->SetActive(false);
+
+  Node* sheet = kit::Sheet(kit::Fit(root), {680, 460}, {0, kHiddenY}, "PanelTransform");
+  sheet->SetAnchors({0.5f, 0}, {0.5f, 0});
+  panel->PanelTransform = sheet;
+  kit::Title(sheet, "NewGame.Title", 62);
+  kit::CloseButton(panel, sheet, 0);
+  const float w = 300, h = style::ButtonHeight;
+  kit::Button(panel, sheet, "BtnNewDeal", {-158, 60}, {w, h}, ButtonKind::Primary, "NewGame.NewDeal", 1);
+  kit::Button(panel, sheet, "BtnReplay", {158, 60}, {w, h}, ButtonKind::Secondary, "NewGame.Replay", 2);
+  kit::Button(panel, sheet, "BtnWinnable", {-158, -48}, {w, h}, ButtonKind::Secondary, "NewGame.Winnable", 3);
+  kit::Button(panel, sheet, "BtnDaily", {158, -48}, {w, h}, ButtonKind::Gold, "NewGame.Daily", 4);
+
+  panel->NativeAdTransform = sheet->CreateChild("NativeAd");
+  panel->NativeAdTransform->SetSize({640, 120});
+  panel->NativeAdTransform->SetAnchoredPosition({0, 330});
+  panel->NativeAdTransform->SetActive(false);
+  panel->LocalAdElement = sheet->CreateChild("LocalAdElement");
+  panel->LocalAdElement->SetSize({640, 120});
+  panel->LocalAdElement->SetAnchoredPosition({0, 330});
+  panel->LocalAdElement->SetActive(false);
+  Node* small = sheet->CreateChild("MoreGame");
+  small->SetAnchoredPosition({0, 290});
+  panel->MoreGameImage = kit::Picture(small, "MoreGameImage", {-120, 0}, {64, 64}, "Moregame", "");
+  panel->MoreGameText = kit::Label(small, "MoreGameText", {40, 0}, {260, 40}, style::SmallSize, style::PrimaryText, "");
+  small->SetActive(false);
+  sheet->SetActive(false);
+  return root;
+}
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#pragma once
+// The sheet that slides up from the bottom of the game page: a new random
+// deal, a replay of this deal, a winnable deal and the daily challenge, with a
+// small advertising slot. It is part of the main scene and kept for the run.
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "shell/popup/BasePopupPanel.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace shell {
+
+class NewGamePanel : public BasePopupPanel {
+ public:
+  static constexpr const char* kPath = "Prefabs/NewGamePanel";
+  static NewGamePanel* Instance() { return instance_.Get(); }
+  static constexpr float kShownY = 170, kHiddenY = -443;
+
+  const char* PanelName() const override { return "NewGamePanel"; }
+  void Show() override;
+  void Hide() override;
+  void OnClick(int index) override;
+  bool OnBackKeyPressed(const std::string&) override {
+    OnClick(0);
+    return false;
+  }
+  void OnNativeClick();
+  void PlayWinDeal(const std::string& resetList);
+
+  static engine::Node* BuildTemplate(engine::World& world, engine::Node* parent);
+
+  engine::Node* PanelTransform = nullptr;
+  engine::Button* UIMask = nullptr;
+  engine::Node* NativeAdTransform = nullptr;
+  engine::Node* LocalAdElement = nullptr;
+  engine::Image* MoreGameImage = nullptr;
+  engine::Text* MoreGameText = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ protected:
+  void LayoutFor(bool portrait) override {}
+
+ private:
+  static inline engine::Weak<NewGamePanel> instance_;
+};
+
+}  // namespace shell
