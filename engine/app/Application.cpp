@@ -16,6 +16,7 @@
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/CommandMode.h"
+#include "engine/app/FrameRecorder.h"
 #include "engine/app/HeadlessCommands.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,7 @@ struct Application::Impl {
   std::unique_ptr<Renderer> renderer;
   SdlRenderer* sdlRenderer = nullptr;  // the window's, when there is one
   NullRenderer* nullRenderer = nullptr;
+  std::unique_ptr<FrameRecorder> recorder;  // between the drawer and the window's renderer
   std::unique_ptr<SceneDrawer> drawer;
   std::unique_ptr<SdlRenderer> offscreen;
   std::map<SDL_FingerID, int> fingers;
@@ -120,6 +122,7 @@ struct Application::Impl {
     if (preferences) preferences->Flush();
     preferences.reset();
     drawer.reset();
+    recorder.reset();  // holds textures of the renderer
     offscreen.reset();
     renderer.reset();
     if (window) SDL_DestroyWindow(window);
@@ -130,7 +133,11 @@ struct Application::Impl {
   void CreateWorld();
   void SyncWindowSize();
   Vec2 MouseToWorld(int x, int y) const;
-  void PollEvents();
+  // Handles the queued events; true when there was any.
+  bool PollEvents();
+  enum class Shown { No, Refreshed, Changed };
+  Shown DrawWindowFrame(bool force);
+  bool Idle() const;
   int WindowLoop();
   int HeadlessLoop();
   int CommandLoop();
@@ -138,6 +145,9 @@ struct Application::Impl {
   bool FirstSceneShown();
   std::string bootScene;
   int framesDrawn = 0;
+  int framesShown = 0;
+  bool windowDamaged = false;  // exposed, resized or restored: show the next frame
+  SteadyClock::time_point lastShown{};
 };
 
 bool Application::Impl::OpenWindow() {
@@ -149,7 +159,14 @@ bool Application::Impl::OpenWindow() {
   }
   // A press that only focuses the window still counts as a press.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Opening the X input method parses the locale's whole compose table (~9 ms
+  // of the start-up here). The game takes no typed text, so the table is made
+  // empty while SDL starts; the variable is put back for programs we launch.
+  const bool quietCompose = std::getenv("XCOMPOSEFILE") == nullptr;
+  if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (quietCompose) unsetenv("XCOMPOSEFILE");
+  if (videoStatus != 0) {
     Log::Warning(std::string("no display (") + SDL_GetError() + "); running headless");
     return false;
   }
@@ -216,7 +233,12 @@ void Application::Impl::CreateWorld() {
     nullRenderer = n.get();
     renderer = std::move(n);
   }
-  drawer = std::make_unique<SceneDrawer>(*renderer);
+  if (sdlRenderer) {
+    recorder = std::make_unique<FrameRecorder>(*renderer);
+    drawer = std::make_unique<SceneDrawer>(*recorder);
+  } else {
+    drawer = std::make_unique<SceneDrawer>(*renderer);
+  }
 }
 
 Application::Application(LaunchOptions options, std::string exeDir) : impl_(std::make_unique<Impl>()) {
@@ -240,6 +262,7 @@ const std::string& Application::ResourceRoot() const { return impl_->resourceRoo
 const std::string& Application::DataDir() const { return impl_->dataDir; }
 const std::string& Application::SettingsFile() const { return impl_->settingsFile; }
 CommandMode& Application::Commands() { return GetWorld().Service<CommandMode>(); }
+int Application::FramesShown() const { return impl_->framesShown; }
 PreferenceStore& Application::Preferences() {
   if (!impl_->world) Start();
   return *impl_->preferences;
@@ -267,6 +290,10 @@ int Application::Advance(int frames, float dt) {
   for (; ran < frames && !m.life->QuitRequested() && !m.life->IsPaused(); ++ran) {
     m.world->Tick(dt);
     m.drawer->DrawFrame(*m.world, kTableColor);
+    if (m.recorder) {
+      m.recorder->Show();
+      ++m.framesShown;
+    }
   }
   return ran;
 }
@@ -324,21 +351,30 @@ Vec2 Application::Impl::MouseToWorld(int x, int y) const {
   return {x * sx, screen->Height() - y * sy};
 }
 
-void Application::Impl::PollEvents() {
+bool Application::Impl::PollEvents() {
   SDL_Event e;
+  bool any = false;
   while (SDL_PollEvent(&e)) {
+    any = true;
     switch (e.type) {
       case SDL_QUIT:
         life->Quit();
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: SyncWindowSize(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SyncWindowSize();
+            windowDamaged = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: windowDamaged = true; break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: life->Pause(); break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN: life->Resume(); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            life->Resume();
+            windowDamaged = true;
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST: input->QueueCancelAll(); break;
           default: break;
         }
@@ -393,6 +429,7 @@ void Application::Impl::PollEvents() {
         break;
     }
   }
+  return any;
 }
 
 bool Application::Impl::FirstSceneShown() {
@@ -413,13 +450,46 @@ void Application::Impl::PrintFirstFrame(double sceneFrameMs) {
   std::fflush(stdout);
 }
 
+namespace {
+// A window whose picture has not changed is still shown again this often.
+constexpr auto kRefreshPeriod = std::chrono::milliseconds(500);
+// With nothing animating, the world still runs this often (components that
+// watch the time, such as a clock text, see it), waiting for events between.
+constexpr int kIdleWaitMs = 100;
+// Frames without change before the loop starts waiting for events.
+constexpr int kQuietFramesBeforeIdle = 10;
+}  // namespace
+
+Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
+  drawer->DrawFrame(*world, kTableColor);
+  // The software renderer spends most of a frame rasterising and copying the
+  // picture to the window; a frame equal to the one on screen is not redrawn.
+  const auto now = SteadyClock::now();
+  const bool changed = force || windowDamaged || recorder->ChangedSinceShown();
+  if (!changed && now - lastShown < kRefreshPeriod) return Shown::No;
+  recorder->Show();
+  ++framesShown;
+  lastShown = now;
+  windowDamaged = false;
+  return changed ? Shown::Changed : Shown::Refreshed;
+}
+
+bool Application::Impl::Idle() const {
+  // Anything scheduled keeps the loop at the full frame rate.
+  if (auto* tweens = world->FindService<TweenManager>(); tweens && tweens->ActiveCount() > 0) return false;
+  if (auto* timers = world->FindService<Timers>(); timers && timers->PendingCount() > 0) return false;
+  if (auto* http = world->FindService<HttpClient>(); http && http->Pending() > 0) return false;
+  return !input->IsPointerDown();  // a held press may turn into a long press
+}
+
 int Application::Impl::WindowLoop() {
   using namespace std::chrono;
   auto last = SteadyClock::now();
   bool first = true;
+  int quietFrames = 0;
   while (!life->QuitRequested()) {
     const auto frameStart = SteadyClock::now();
-    PollEvents();
+    const bool events = PollEvents();
     if (gSignalled || appInfo->QuitRequested()) life->Quit();
     if (life->QuitRequested()) break;
     if (life->IsPaused()) {
@@ -433,9 +503,18 @@ int Application::Impl::WindowLoop() {
     // A long stall (a dragged window, a debugger) must not fast-forward tweens.
     if (dt > 0.1f) dt = 0.1f;
     world->Tick(first ? 0.f : dt);
+    const Shown shown = DrawWindowFrame(first);
     first = false;
-    drawer->DrawFrame(*world, kTableColor);
-    if (FirstSceneShown()) break;
+    if (shown != Shown::No && FirstSceneShown()) break;
+    quietFrames = (events || shown == Shown::Changed || !Idle()) ? 0 : quietFrames + 1;
+    if (quietFrames >= kQuietFramesBeforeIdle) {
+      // Nothing moves: sleep until an event arrives (handled at once, so input
+      // is not delayed) or the idle tick is due.
+      const auto nextRefresh = duration_cast<milliseconds>(lastShown + kRefreshPeriod - SteadyClock::now()).count();
+      const int wait = static_cast<int>(std::clamp<long long>(nextRefresh, 1, kIdleWaitMs));
+      SDL_WaitEventTimeout(nullptr, wait);
+      continue;
+    }
     // Pace to the target rate when the present did not wait for the display.
     const double budget = 1.0 / appInfo->TargetFrameRate();
     const double spent = duration<double>(SteadyClock::now() - frameStart).count();

@@ -57,6 +57,10 @@ class Application {
   // Draws the current world offscreen with the software renderer into a PNG.
   bool Screenshot(const std::string& pngPath, std::string& error);
   CommandMode& Commands();
+  // Window frames drawn and presented so far. The window loop skips frames that
+  // would look like the one on screen, and waits for events while nothing is
+  // scheduled (no tween, timer, request or held press).
+  int FramesShown() const;
   // The SQLite preference store in the data folder (prefs.sqlite), or a memory
   // store when it cannot be opened; flushed when the application ends.
   PreferenceStore& Preferences();

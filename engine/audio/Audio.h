@@ -1,9 +1,12 @@
 #pragma once
-// Sound effects: one source that plays named clips once, overlapping.
+// Sound effects: one source that plays named clips once, overlapping, mixed
+// by our own AudioMixer on SDL's audio device (16-bit, the device's rate and
+// channels; clips are converted once when they load).
 //
 //   auto& audio = *world.EmplaceService<AudioService>();      // AudioOutput::Auto
 //   audio.LoadClip("deal", dir + "/Sounds/deal.wav");         // false + log when unreadable
 //   audio.LoadClipsFromFolder(dir + "/Sounds");               // every .wav/.ogg by file name
+//                                                             // (the device decodes WAV only)
 //   audio.PlayOneShot("deal", 0.8f);                           // unknown clip: log, nothing
 //   audio.SetMuted(true);                                      // stops and silences everything
 //   audio.LastPlayed(); audio.PlayCount("deal");               // what was played (tests)
@@ -64,10 +67,14 @@ class AudioService : public WorldService {
 
  private:
   struct Clip;
+  struct Output;
   bool Store(const std::string& name, std::unique_ptr<Clip> clip);
+  std::unique_ptr<Clip> Decode(const std::string& name, void* rwops, const std::string& from);
+  void StopClip(const Clip& clip);
 
   bool deviceOpen_ = false;
   bool muted_ = false;
+  std::unique_ptr<Output> output_;  // the open device and its mixer, when audible
   std::map<std::string, std::unique_ptr<Clip>> clips_;
   std::string lastPlayed_;
   float lastVolume_ = 0;

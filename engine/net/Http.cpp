@@ -25,10 +25,9 @@ const char* HttpErrorName(HttpError e) {
   return "unknown";
 }
 
-HttpClient::HttpClient(int workers) {
-  if (workers < 1) workers = 1;
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
-}
+// The workers start with the first transfer: most runs make none, and two
+// threads fewer make a faster start.
+HttpClient::HttpClient(int workers) : workerCount_(workers < 1 ? 1 : workers) {}
 
 HttpClient::~HttpClient() {
   {
@@ -61,6 +60,8 @@ HttpRequestHandle HttpClient::Get(const std::string& url, const HttpOptions& opt
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
   }
+  if (workers_.empty())
+    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
   wake_.notify_one();
   return request;
 }

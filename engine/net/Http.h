@@ -145,7 +145,8 @@ class HttpClient : public WorldService {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> finished_;
   std::atomic<bool> stopping_{false};
-  std::vector<std::thread> workers_;
+  int workerCount_;
+  std::vector<std::thread> workers_;  // started by the first transfer (main thread)
   std::size_t pending_ = 0;  // main thread only
 };
 

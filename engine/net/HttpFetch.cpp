@@ -1,7 +1,6 @@
-// One GET on a worker thread: http/https through libcurl, file:// from disk.
+// One GET on a worker thread: http/https through libcurl (loaded on the first
+// such request), file:// from disk.
 #include "engine/net/HttpFetch.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,17 +8,14 @@
 #include <cstring>
 #include <strings.h>
 #include <fstream>
-#include <mutex>
+#include <memory>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace engine::detail {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   const HttpOptions* options;
@@ -84,39 +80,47 @@ HttpError MapCurlError(CURLcode rc) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  const CurlLibrary* lib;
+  void operator()(CURL* c) const { lib->easy_cleanup(c); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+  const CurlLibrary* lib;
+  void operator()(CURLM* m) const { lib->multi_cleanup(m); }
 };
 
 // Runs the transfer through a multi handle so that a cancel or shutdown is
 // noticed within a few tens of milliseconds even while the peer is silent.
-CURLcode Perform(CURL* c, const std::atomic<bool>& cancelled, const std::atomic<bool>& stopping) {
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return curl_easy_perform(c);
+CURLcode Perform(const CurlLibrary& curl, CURL* c, const std::atomic<bool>& cancelled,
+                 const std::atomic<bool>& stopping) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl.multi_init(), MultiDeleter{&curl});
+  if (!multi || curl.multi_add_handle(multi.get(), c) != CURLM_OK) return curl.easy_perform(c);
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
   while (running > 0) {
     if (cancelled.load() || stopping.load()) break;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl.multi_perform(multi.get(), &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
-    if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, 40, nullptr);
+    if (running > 0) curl.multi_poll(multi.get(), nullptr, 0, 40, nullptr);
   }
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+  while (CURLMsg* msg = curl.multi_info_read(multi.get(), &left)) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
   }
-  curl_multi_remove_handle(multi.get(), c);
+  curl.multi_remove_handle(multi.get(), c);
   return result;
 }
 
 void FetchHttp(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
                const std::atomic<bool>& stopping, HttpResponse& out) {
-  InitCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const CurlLibrary& lib = CurlLibrary::Shared();
+  if (!lib.Ok()) {
+    out.error = HttpError::Network;
+    out.errorMessage = "no HTTP support: " + lib.Error();
+    return;
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(lib.easy_init(), CurlDeleter{&lib});
   if (!curl) {
     out.error = HttpError::Network;
     out.errorMessage = "cannot start a transfer";
@@ -126,38 +130,38 @@ void FetchHttp(const std::string& url, const HttpOptions& options, const std::at
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   CURL* c = curl.get();
   long timeoutMs = static_cast<long>(std::max(0.001, options.timeoutSeconds) * 1000.0);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "Quenby/" QUENBY_VERSION);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+  lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  lib.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+  lib.easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  lib.easy_setopt(c, CURLOPT_USERAGENT, "Quenby/" QUENBY_VERSION);
+  lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+  lib.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  lib.easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+  lib.easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  lib.easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  lib.easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 
-  CURLcode rc = Perform(c, cancelled, stopping);
+  CURLcode rc = Perform(lib, c, cancelled, stopping);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   out.status = static_cast<int>(status);
   out.date = t.date;
   if (rc != CURLE_OK) {
     out.error = t.tooLarge ? HttpError::TooLarge : MapCurlError(rc);
     out.errorMessage = t.tooLarge ? "body larger than " + std::to_string(options.maxBytes) + " bytes"
-                                  : std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+                                  : std::string(errorBuffer[0] ? errorBuffer : lib.easy_strerror(rc));
     return;  // no partial bodies
   }
   if (status >= 400) {

@@ -32,7 +32,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
   virtual ~Renderer() = default;
   // Unique for the process's lifetime (an address may be reused by a later
-  // renderer; this never is): caches of textures key on it.
+  // renderer; this never is): caches of textures key on it. A renderer that
+  // throws away every texture it made (a remade offscreen target) takes a new
+  // one, so the caches make fresh textures.
   std::uint64_t Id() const { return id_; }
   // Triangles (indices into vertices, three per triangle); texture may be null
   // for flat colour. Renderers may batch consecutive calls with one texture.
@@ -54,6 +56,10 @@ class Renderer {
   virtual bool ProducesPixels() const { return true; }
   // Writes the last drawn frame as a PNG; false when this renderer cannot.
   virtual bool SaveScreenshot(const std::string& pngPath) { return false; }
+
+ protected:
+  // Every texture made so far is gone: caches keyed on the old id drop theirs.
+  void RenewId() { id_ = NextId(); }
 
  private:
   static std::uint64_t NextId() {

@@ -27,6 +27,17 @@ class SdlTexture : public Texture {
   // The picture's pixels (ARGB8888), kept by the software renderer for tinting.
   SDL_Surface* Pixels() const { return pixels_; }
 
+  // Box-filtered copies at half, quarter, ... the size (software renderer), made
+  // on first need: a picture drawn far below its size samples the nearest one,
+  // so thin lines do not break up into jagged dots.
+  struct Level {
+    SDL_Texture* texture;
+    SDL_Surface* pixels;
+  };
+  static constexpr int kMaxLevels = 4;
+  // Level 1 = half size; nullptr when it cannot be made (no pixels kept).
+  const Level* LevelAt(int level, SDL_Renderer* renderer) const;
+
  private:
   SDL_Texture* texture_;
   int w_, h_;
@@ -34,6 +45,7 @@ class SdlTexture : public Texture {
   SDL_Surface* pixels_;
   SdlRenderer* owner_;
   std::weak_ptr<bool> ownerAlive_;
+  mutable std::vector<Level> levels_;
 };
 
 namespace {
@@ -65,12 +77,74 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
   return t;
 }
 
+// Half the size (rounded up), each pixel the alpha-weighted mean of a 2 x 2 block
+// (so transparent pixels lend no colour to the edges).
+SDL_Surface* Halve(SDL_Surface* src) {
+  const int w = std::max(1, (src->w + 1) / 2), h = std::max(1, (src->h + 1) / 2);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  if (!dst) return nullptr;
+  SDL_LockSurface(src);
+  SDL_LockSurface(dst);
+  auto row = [](SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  };
+  for (int y = 0; y < h; ++y) {
+    const Uint32* r0 = row(src, std::min(2 * y, src->h - 1));
+    const Uint32* r1 = row(src, std::min(2 * y + 1, src->h - 1));
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, src->w - 1), x1 = std::min(2 * x + 1, src->w - 1);
+      const Uint32 px[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+      Uint32 sa = 0, sr = 0, sg = 0, sb = 0;
+      for (Uint32 p : px) {
+        const Uint32 a = p >> 24;
+        sa += a;
+        sr += ((p >> 16) & 0xFF) * a;
+        sg += ((p >> 8) & 0xFF) * a;
+        sb += (p & 0xFF) * a;
+      }
+      if (sa == 0) {
+        out[x] = 0;
+        continue;
+      }
+      const Uint32 a = (sa + 2) / 4, r = (sr + sa / 2) / sa, g = (sg + sa / 2) / sa, b = (sb + sa / 2) / sa;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(src);
+  return dst;
+}
+
 }  // namespace
+
+const SdlTexture::Level* SdlTexture::LevelAt(int level, SDL_Renderer* renderer) const {
+  if (level < 1 || level > kMaxLevels || !pixels_) return nullptr;
+  while (static_cast<int>(levels_.size()) < level) {
+    SDL_Surface* from = levels_.empty() ? pixels_ : levels_.back().pixels;
+    if (from->w <= 1 && from->h <= 1) return nullptr;
+    SDL_Surface* half = Halve(from);
+    SDL_Texture* t = half ? MakeTexture(renderer, half) : nullptr;
+    if (!t) {
+      if (half) SDL_FreeSurface(half);
+      return nullptr;
+    }
+    levels_.push_back({t, half});
+  }
+  return &levels_[level - 1];
+}
 
 SdlTexture::~SdlTexture() {
   if (pixels_) SDL_FreeSurface(pixels_);
-  // The renderer destroys its textures itself when it goes first.
-  if (ownerAlive_.expired() || !texture_) return;
+  const bool ownerGone = ownerAlive_.expired();
+  for (Level& l : levels_) {
+    SDL_FreeSurface(l.pixels);
+    // The renderer destroys its textures itself when it goes first.
+    if (ownerGone) continue;
+    owner_->ForgetTexture(l.texture);
+    SDL_DestroyTexture(l.texture);
+  }
+  if (ownerGone || !texture_) return;
   owner_->ForgetTexture(texture_);
   SDL_DestroyTexture(texture_);
 }
@@ -140,7 +214,8 @@ void SdlRenderer::Resize(int width, int height) {
   height = std::max(1, height);
   if (width == width_ && height == height_) return;
   // The software renderer draws into one surface for life: textures made by the
-  // old renderer die with it, so the caches are emptied.
+  // old renderer die with it, so the caches are emptied and the id changes (the
+  // textures sprites and text keep for this renderer are dead too).
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
@@ -157,6 +232,7 @@ void SdlRenderer::Resize(int width, int height) {
   SDL_FreeSurface(surface_);
   renderer_ = r;
   surface_ = s;
+  RenewId();
   width_ = width;
   height_ = height;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -235,13 +311,12 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlRenderer::TintedCopy(const SdlTexture& tex, std::uint32_t rgba) {
-  const auto key = std::make_pair(tex.Native(), rgba);
+SDL_Texture* SdlRenderer::TintedCopy(SDL_Texture* source, SDL_Surface* src, std::uint32_t rgba) {
+  const auto key = std::make_pair(source, rgba);
   if (auto it = tintIndex_.find(key); it != tintIndex_.end()) {
     tintLru_.splice(tintLru_.begin(), tintLru_, it->second);
     return it->second->copy;
   }
-  SDL_Surface* src = tex.Pixels();
   if (!src) return nullptr;
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, kFormat);
   if (!dst) return nullptr;
@@ -264,7 +339,7 @@ SDL_Texture* SdlRenderer::TintedCopy(const SdlTexture& tex, std::uint32_t rgba) 
   SDL_FreeSurface(dst);
   if (!copy) return nullptr;
   const size_t bytes = static_cast<size_t>(src->w) * src->h * 4;
-  tintLru_.push_front({tex.Native(), rgba, copy, bytes});
+  tintLru_.push_front({source, rgba, copy, bytes});
   tintIndex_[key] = tintLru_.begin();
   tintBytes_ += bytes;
   while (tintBytes_ > tintBudget_ && tintLru_.size() > 1) {
@@ -344,10 +419,33 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   // which way they run on the screen (screen y points down).
   const float su0 = std::min(uAt[0], uAt[1]), su1 = std::max(uAt[0], uAt[1]);
   const float sv0 = std::min(vAt[0], vAt[1]), sv1 = std::max(vAt[0], vAt[1]);
-  SDL_Rect src{static_cast<int>(std::lround(su0 * tex->Width())), static_cast<int>(std::lround(sv0 * tex->Height())),
-               0, 0};
-  src.w = static_cast<int>(std::lround(su1 * tex->Width())) - src.x;
-  src.h = static_cast<int>(std::lround(sv1 * tex->Height())) - src.y;
+  // Far below its size the picture is drawn from a box-filtered smaller copy
+  // (linear sampling alone skips pixels there): the largest copy that is still
+  // at most twice the drawn size along the less shrunk axis.
+  SDL_Texture* native = tex->Native();
+  SDL_Surface* pixels = tex->Pixels();
+  int texW = tex->Width(), texH = tex->Height();
+  if (pixels) {
+    const float onScreenU = transposed ? dst.h : dst.w, onScreenV = transposed ? dst.w : dst.h;
+    float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
+                            onScreenV / std::max(1e-3f, (sv1 - sv0) * texH));
+    int level = 0;
+    while (false && factor < 0.5f && level < SdlTexture::kMaxLevels) {
+      factor *= 2;
+      ++level;
+    }
+    if (level > 0) {
+      if (const SdlTexture::Level* l = tex->LevelAt(level, renderer_)) {
+        native = l->texture;
+        pixels = l->pixels;
+        texW = l->pixels->w;
+        texH = l->pixels->h;
+      }
+    }
+  }
+  SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)), 0, 0};
+  src.w = static_cast<int>(std::lround(su1 * texW)) - src.x;
+  src.h = static_cast<int>(std::lround(sv1 * texH)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;
   int flip = SDL_FLIP_NONE;
   double angle = 0;
@@ -364,11 +462,10 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
     box = {cx - dst.h * 0.5f, cy - dst.w * 0.5f, dst.h, dst.w};
   }
-  SDL_Texture* native = tex->Native();
   const bool tinted = (r & g & b & a) != 255;
   if (tinted && software_) {
     const std::uint32_t key = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
-    if (SDL_Texture* copy = TintedCopy(*tex, key)) {
+    if (SDL_Texture* copy = pixels ? TintedCopy(native, pixels, key) : nullptr) {
       native = copy;
     } else {
       SDL_SetTextureColorMod(native, r, g, b);

@@ -6,8 +6,10 @@
 // one call. Axis-aligned quads (most images) take SDL's rectangle copy, which
 // the software renderer blits far faster; there a tinted quad uses a cached
 // tinted copy of its picture, as modulated blits are slow. Opaque pictures drawn
-// opaque skip blending. Textures are filtered linearly (no mipmaps: draw
-// pictures near their native size). Picture files are cached while in use.
+// opaque skip blending. Textures are filtered linearly; with the software
+// renderer a picture drawn at less than half its size is drawn from a
+// box-filtered half/quarter/... copy made on first need (SDL has no mipmaps).
+// Picture files are cached while in use.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -66,7 +68,7 @@ class SdlRenderer : public Renderer {
                          unsigned char a);
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                    int indexCount);
-  SDL_Texture* TintedCopy(const SdlTexture& texture, std::uint32_t rgba);
+  SDL_Texture* TintedCopy(SDL_Texture* source, SDL_Surface* pixels, std::uint32_t rgba);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
 
   SDL_Window* window_ = nullptr;

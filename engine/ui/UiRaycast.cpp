@@ -12,12 +12,24 @@
 namespace engine {
 namespace {
 
+// A world matrix that squashes the node (nearly) onto a line or a point: a card
+// mid-flip, a zero scale on an axis, a tween that stops a hair short of zero.
+// Such a node covers no area, though its inverse would map points onto its
+// pivot. Each axis must keep 1/10000 of a pixel per unit, and the two axes must
+// not fold onto one line.
+bool IsFlat(const Affine& m) {
+  constexpr float kMinAxis = 1e-4f;
+  const float lu = std::hypot(m.a, m.b), lv = std::hypot(m.c, m.d);
+  if (!(lu >= kMinAxis) || !(lv >= kMinAxis)) return true;  // also NaN
+  return std::fabs(m.Determinant()) < kMinAxis * lu * lv;
+}
+
 // Collects hits in drawing order (later = on top).
 void Walk(Node& node, const Affine& parentWorld, Vec2 p, std::vector<Node*>& out) {
   if (!node.ActiveSelf() || node.IsDestroying()) return;
   const Affine world = parentWorld * node.LocalMatrix();
-  // Squashed flat (a card mid-flip, a zero scale): nothing below can be hit.
-  if (std::fabs(world.Determinant()) < 1e-9f) return;
+  // Squashed flat: neither it nor anything below can be hit.
+  if (IsFlat(world)) return;
   bool mask = false;
   for (auto& c : node.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A short 16-bit mono PCM WAV tone.
-std::vector<std::uint8_t> MakeWav(float seconds) {
+// A short 16-bit mono PCM WAV: a tone, or one value throughout when `flat` is set.
+std::vector<std::uint8_t> MakeWav(float seconds, int flat = 0) {
   const int rate = 22050;
   const int samples = static_cast<int>(seconds * rate);
   std::vector<std::uint8_t> w;
@@ -39,7 +40,7 @@ std::vector<std::uint8_t> MakeWav(float seconds) {
   tag("data");
   put(samples * 2, 4);
   for (int i = 0; i < samples; ++i)
-    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))), 2);
+    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(flat ? flat : 8000 * std::sin(i * 0.1))), 2);
   return w;
 }
 
@@ -141,6 +142,39 @@ TEST_F(AudioTest, MixerPlaysOnARealDriver) {
   EXPECT_FALSE(audio.IsPlaying()) << "muting stops what is sounding";
   audio.SetMuted(false);
   CheckBookkeeping(audio, wav_);
+}
+
+// What reaches the device: the disk driver writes the mixed 16-bit stream to
+// a file, where a flat clip at half volume shows up at half its value.
+TEST_F(AudioTest, DeviceGetsTheClipAtItsVolume) {
+  const std::string out = (dir_ / "out.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // no real-time pacing
+  {
+    AudioService audio(AudioOutput::Device);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!audio.IsAudible()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    ASSERT_TRUE(audio.LoadClipFromBytes("flat", MakeWav(0.2f, 12000)));
+    audio.PlayOneShot("flat", 0.5f);
+    for (int i = 0; i < 400 && audio.IsPlaying(); ++i) usleep(5000);
+    EXPECT_FALSE(audio.IsPlaying()) << "the clip ends";
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(raw.size(), 4u);
+  std::vector<std::int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  int atHalf = 0, louder = 0;
+  for (std::int16_t v : s) {
+    if (std::abs(v - 6000) <= 60) ++atHalf;
+    if (std::abs(v) > 6100) ++louder;
+  }
+  // 0.2 s resampled to the device rate and channels: at least 0.15 s of samples.
+  EXPECT_GT(atHalf, 44100 * 15 / 100);
+  EXPECT_LT(louder, 16) << "only resampling ripples at the edges may exceed the level";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/core/World.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/SceneDrawer.h"
@@ -7,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 #include "RenderTestSupport.h"
 
 namespace engine {
@@ -213,6 +217,123 @@ TEST(SdlRenderer, SlicedPanelKeepsItsFrame) {
   EXPECT_GT(At(shot, sw, sh, 100, 50).g, 200);
   EXPECT_GT(At(shot, sw, sh, 178, 50).r, 200) << "right edge";
   EXPECT_LT(At(shot, sw, sh, 190, 50).r + At(shot, sw, sh, 190, 50).g, 10) << "nothing outside";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A remade offscreen target (the screen turned) destroys every texture of the
+// old one: pictures, tinted copies and text lines must be made afresh.
+TEST(SdlRenderer, ResizedOffscreenTargetDrawsFreshTexturesForPicturesAndText) {
+  const std::string latin = testing::LatinFontFile();
+  TempDir dir;
+  dir.Png("Textures/green.png", 20, 20, 0, 255, 0);
+  if (!latin.empty()) dir.Copy(latin, "Fonts/arialbd.ttf");
+  World w;
+  Resources& res = *w.EmplaceService<Resources>(dir.Path());
+  std::vector<unsigned char> red(16 * 16 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  auto place = [&](const char* name, Vec2 pos, SpritePtr sprite, Color tint) {
+    Node* n = w.CreateNode(name);
+    n->SetLocalPosition({pos.x, pos.y, 0});
+    Image* img = n->AddComponent<Image>(std::move(sprite));
+    img->SetNativeSize();
+    img->SetColor(tint);
+  };
+  place("red", {20, 20}, Sprite::FromRgba("red", red.data(), 16, 16), Color::White());
+  place("file", {60, 20}, res.GetSprite("Textures/green"), Color::White());
+  place("tinted", {100, 20}, res.GetSprite("Textures/green"), {1, 1, 1, 0.5f});
+  Node* label = w.CreateNode("label");
+  label->SetLocalPosition({60, 70, 0});
+  label->SetSize({110, 40});
+  Text* text = label->AddComponent<Text>("MMMM");
+  text->SetFont("Fonts/arialbd");
+  text->SetFontSize(30);
+  text->SetAlignment(TextAnchor::MiddleCenter);
+
+  auto shoot = [&](SdlRenderer& r, std::vector<unsigned char>& px, int& sw, int& sh) {
+    SceneDrawer(r).DrawFrame(w, {0, 0, 0, 1});
+    ASSERT_TRUE(r.SaveScreenshot(dir.File("s.png")));
+    ASSERT_TRUE(DecodeImageFile(dir.File("s.png"), px, sw, sh));
+  };
+  auto whiteIn = [](const std::vector<unsigned char>& px, int sw, int sh) {
+    int n = 0;
+    for (int y = 55; y < 85; ++y)
+      for (int x = 10; x < 110; ++x) n += At(px, sw, sh, x, y).r > 200 ? 1 : 0;
+    return n;
+  };
+  auto r = SdlRenderer::Offscreen(200, 100);
+  ASSERT_TRUE(r);
+  std::vector<unsigned char> before, after;
+  int bw, bh, aw, ah;
+  shoot(*r, before, bw, bh);
+  const std::uint64_t oldId = r->Id();
+  r->Resize(160, 120);
+  EXPECT_NE(r->Id(), oldId);
+  shoot(*r, after, aw, ah);
+  ASSERT_EQ(aw, 160);
+  ASSERT_EQ(ah, 120);
+  for (auto* shot : {&before, &after}) {
+    const int sw = shot == &before ? bw : aw, sh = shot == &before ? bh : ah;
+    SCOPED_TRACE(shot == &before ? "before the resize" : "after the resize");
+    EXPECT_GT(At(*shot, sw, sh, 20, 20).r, 240);
+    EXPECT_GT(At(*shot, sw, sh, 60, 20).g, 240);
+    EXPECT_LT(At(*shot, sw, sh, 60, 20).r, 10);
+    EXPECT_NEAR(At(*shot, sw, sh, 100, 20).g, 128, 6);
+  }
+  if (!latin.empty()) {
+    const int inkBefore = whiteIn(before, bw, bh), inkAfter = whiteIn(after, aw, ah);
+    EXPECT_GT(inkBefore, 200);
+    EXPECT_NEAR(inkAfter, inkBefore, inkBefore / 10) << "the same line, drawn the same";
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Fine detail drawn at a quarter of its size averages out instead of vanishing
+// between samples: hairlines every 4 pixels become an even grey, for a plain
+// and a tinted picture alike.
+TEST(SdlRenderer, PicturesDrawnFarBelowTheirSizeAreFilteredNotSkipped) {
+  std::vector<unsigned char> px(64 * 64 * 4, 255);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; x += 4) {
+      unsigned char* p = &px[(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = 0;
+    }
+  auto sprite = Sprite::FromRgba("lines", px.data(), 64, 64);
+  World w;
+  for (const auto& [name, x, tint] : {std::tuple{"plain", 20.f, Color::White()},
+                                      std::tuple{"tinted", 60.f, Color::Rgb255(199, 199, 199)}}) {
+    Node* n = w.CreateNode(name);
+    n->SetLocalPosition({x, 20, 0});
+    n->SetSize({16, 16});
+    n->AddComponent<Image>(sprite)->SetColor(tint);
+  }
+  auto r = SdlRenderer::Offscreen(100, 40);
+  ASSERT_TRUE(r);
+  SceneDrawer(*r).DrawFrame(w, {0, 0, 0, 1});
+  TempDir dir;
+  ASSERT_TRUE(r->SaveScreenshot(dir.File("s.png")));
+  std::vector<unsigned char> shot;
+  int sw, sh;
+  ASSERT_TRUE(DecodeImageFile(dir.File("s.png"), shot, sw, sh));
+  for (const auto& [cx, white] : {std::pair{20, 255}, std::pair{60, 199}}) {
+    int lo = 255, hi = 0;
+    for (int x = cx - 6; x < cx + 6; ++x) {
+      const int g = At(shot, sw, sh, x, 20).g;
+      lo = std::min(lo, g);
+      hi = std::max(hi, g);
+    }
+    EXPECT_LT(hi, white - 25) << "at " << cx << ": the lines must not drop out";
+    EXPECT_GT(lo, white / 2) << "at " << cx << ": a quarter of the area is dark";
+  }
 }
 
 }  // namespace

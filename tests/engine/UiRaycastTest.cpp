@@ -59,5 +59,46 @@ TEST(UiRaycast, RotatedAndMaskedElements) {
   EXPECT_EQ(UiRaycast(w, {400, 400}), bar);
 }
 
+// A node squashed flat covers no area: neither it nor its children are hit,
+// even at its pivot (where a degenerate inverse would put every point), while a
+// narrow but real node still is.
+TEST(UiRaycast, SkipsNodesFlattenedByTheirWorldMatrix) {
+  struct Case {
+    const char* what;
+    Vec3 parentScale;
+    Vec3 scale;
+    float rotation;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"zero width", {1, 1, 1}, {0, 1, 1}, 0, false},
+      {"zero height", {1, 1, 1}, {1, 0, 1}, 0, false},
+      {"a tween a hair short of zero", {1, 1, 1}, {1e-6f, 1, 1}, 0, false},
+      {"flat and turned", {1, 1, 1}, {1e-6f, 1, 1}, 90, false},
+      {"flat parent", {0, 1, 1}, {1, 1, 1}, 0, false},
+      {"flattened by parent and child together", {0.01f, 1, 1}, {0.001f, 1, 1}, 0, false},
+      {"narrow mid-flip", {1, 1, 1}, {0.05f, 1, 1}, 0, true},
+      {"tiny parent, large child", {0.01f, 0.01f, 1}, {100, 100, 1}, 0, true},
+      {"mirrored", {1, 1, 1}, {-1, 1, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    Node* table = Box(w, "table", {100, 100}, {400, 400});
+    Node* holder = w.CreateNode("holder");
+    holder->SetLocalPosition({150, 100, 0});
+    holder->SetLocalScale(c.parentScale);
+    Node* card = Box(w, "card", {0, 0}, {50, 70}, holder);
+    card->SetLocalScale(c.scale);
+    card->SetRotation(c.rotation);
+    Node* face = Box(w, "face", {0, 0}, {40, 60}, card);
+    Node* expected = c.hit ? face : table;
+    EXPECT_EQ(UiRaycast(w, {150, 100}), expected) << "at the pivot";
+    std::vector<Node*> all;
+    UiRaycastAll(w, {150, 100}, all);
+    EXPECT_EQ(all.size(), c.hit ? 3u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace engine

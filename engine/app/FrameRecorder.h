@@ -1,0 +1,81 @@
+#pragma once
+// A renderer in front of the window's renderer that keeps a frame's draw calls
+// instead of drawing them, so that the window loop can skip drawing and
+// presenting a frame that would look exactly like the one on screen.
+//
+//   FrameRecorder rec(windowRenderer);
+//   SceneDrawer drawer(rec);
+//   drawer.DrawFrame(world, clear);            // recorded
+//   if (rec.ChangedSinceShown() || force) rec.Show();   // replayed and presented
+//
+// Two frames are the same when their clear colour, screen size, clip
+// rectangles, textures, vertices and indices are equal. The recorder keeps the
+// textures of the recorded and of the shown frame alive, so a texture freed
+// during a frame (a text cache eviction) is still there to replay, and a new
+// texture can never take the address of one on screen. Textures are made by
+// the target renderer; one the recorder did not hand out makes its frame count
+// as changed.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class FrameRecorder : public Renderer {
+ public:
+  explicit FrameRecorder(Renderer& target) : target_(target), targetId_(target.Id()) {}
+
+  // The frame recorded last differs from the one last shown (or none was shown).
+  bool ChangedSinceShown() const;
+  // Draws the recorded frame on the target renderer and presents it.
+  void Show();
+  // Draw calls in the recorded frame (tests).
+  std::size_t CallCount() const { return frame_.calls.size(); }
+
+  void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+  std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
+  std::shared_ptr<Texture> TextureFromRgba(const unsigned char* rgba, int w, int h) override;
+  void BeginFrame(Color clear) override;
+  void EndFrame() override {}
+  int Width() const override { return target_.Width(); }
+  int Height() const override { return target_.Height(); }
+  void SetClipRect(const Rect* worldRect) override;
+  bool ProducesPixels() const override { return target_.ProducesPixels(); }
+  bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
+
+ private:
+  struct Call {
+    enum Kind : std::uint8_t { Triangles, Clip, NoClip } kind = Triangles;
+    const Texture* texture = nullptr;
+    std::shared_ptr<Texture> keep;  // `texture`, alive while the frame is kept
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    Rect clip{};
+  };
+  struct Frame {
+    Color clear{};
+    int width = 0, height = 0;
+    std::vector<Call> calls;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    bool unknownTexture = false;  // drawn with a texture the recorder cannot keep
+    void Clear();
+  };
+  static bool Same(const Frame& a, const Frame& b);
+  std::shared_ptr<Texture> Remember(std::shared_ptr<Texture> t);
+
+  Renderer& target_;
+  // When the target's textures all die (its id changes), so do the ones this
+  // recorder handed out: its own id changes with it.
+  std::uint64_t targetId_;
+  Frame frame_, shown_;
+  bool anyShown_ = false;
+  // Every texture handed out, to keep the ones a frame draws with.
+  std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
+  std::size_t pruneAt_ = 64;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// The window loop with SDL's dummy video driver: a still picture is not drawn
+// again every frame, the loop waits between frames while nothing is
+// scheduled, and a change shows in the frame that makes it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/AppLifecycle.h"
+#include "engine/app/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A flat square at the node's position.
+class Square : public engine::Graphic {
+ public:
+  void Draw(engine::DrawContext& ctx) override {
+    const engine::Vec2 p{ctx.world.tx, ctx.world.ty};
+    engine::Vertex v[4];
+    const engine::Vec2 corners[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    for (int i = 0; i < 4; ++i) v[i].position = p + corners[i];
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ctx.renderer.DrawTriangles(nullptr, v, 4, idx, 6);
+  }
+};
+
+struct Tick {
+  Clock::time_point at;
+  int shown;
+};
+
+// Calls `step(frame)` from its Update, once per frame.
+class Stepper : public engine::Component {
+ public:
+  explicit Stepper(std::function<void(int)> step) : step_(std::move(step)) {}
+  void Update() override { step_(frame_++); }
+
+ private:
+  std::function<void(int)> step_;
+  int frame_ = 0;
+};
+
+class AppWindowIdle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    dir_ = fs::temp_directory_path() / ("quenby-idle-test-" + std::to_string(getpid()));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  engine::LaunchOptions Options() const {
+    engine::LaunchOptions o;
+    o.dataDir = dir_.string();
+    o.resourceDir = QUENBY_RESOURCE_DIR;
+    o.width = 200;
+    o.height = 300;
+    return o;
+  }
+  fs::path dir_;
+};
+
+TEST_F(AppWindowIdle, StillFramesAreNotRedrawnAndChangesShowAtOnce) {
+  engine::Application app(Options(), "");
+  ASSERT_TRUE(app.Start());
+  if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  constexpr int kQuietFrom = 3, kMove = 22;
+  std::vector<Tick> ticks;
+  engine::Node* square = nullptr;
+  app.GetWorld().RegisterScene("Still", [&](engine::World& w) {
+    square = w.CreateNode("Square");
+    square->AddComponent<Square>();
+    square->SetLocalPosition({50, 50, 0});
+    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+      ticks.push_back({Clock::now(), app.FramesShown()});
+      if (frame == kMove) square->SetLocalPosition({60, 50, 0});
+      if (frame == kMove + 2) w.Service<engine::AppLifecycle>().Quit();
+    });
+  });
+  EXPECT_EQ(app.Run("Still"), 0);
+  ASSERT_EQ(ticks.size(), static_cast<size_t>(kMove + 3));
+
+  // Frames kQuietFrom..kMove change nothing: at most the periodic refresh
+  // (every half second) shows one of them.
+  const double quietSeconds = std::chrono::duration<double>(ticks[kMove].at - ticks[kQuietFrom].at).count();
+  const int quietShows = ticks[kMove].shown - ticks[kQuietFrom].shown;
+  EXPECT_LE(quietShows, 1 + static_cast<int>(quietSeconds / 0.5)) << "over " << quietSeconds << " s";
+  // After a few still frames the loop sleeps between frames instead of running
+  // at 60 per second (a wait may end early to meet the refresh).
+  const auto lastSix = ticks[kMove].at - ticks[kMove - 6].at;
+  EXPECT_GE(lastSix, 6 * std::chrono::milliseconds(40)) << "60 frames per second would take 100 ms";
+  // The frame that moved the square is shown (its count is visible one frame later).
+  EXPECT_EQ(ticks[kMove + 1].shown, ticks[kMove].shown + 1);
+}
+
+TEST_F(AppWindowIdle, RunningTweensKeepTheFullFrameRate) {
+  engine::Application app(Options(), "");
+  ASSERT_TRUE(app.Start());
+  if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  std::vector<Tick> ticks;
+  app.GetWorld().RegisterScene("Moving", [&](engine::World& w) {
+    engine::Node* square = w.CreateNode("Square");
+    square->AddComponent<Square>();
+    // A long, slow move: every frame differs.
+    w.Service<engine::TweenManager>().Move(square, {150, 250, 0}, 30.f);
+    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+      ticks.push_back({Clock::now(), app.FramesShown()});
+      if (frame == 25) w.Service<engine::AppLifecycle>().Quit();
+    });
+  });
+  EXPECT_EQ(app.Run("Moving"), 0);
+  ASSERT_GE(ticks.size(), 26u);
+  EXPECT_GE(ticks[25].shown - ticks[5].shown, 19) << "every moving frame is shown";
+}
+
+}  // namespace
