@@ -19,7 +19,10 @@
 #include "game/windeal/WinDealServers.h"
 #endif
 #if QUENBY_WITH_SHELL
-#include "shell/AppGameRoot.h"
+#include "shell/ShellBoot.h"
+#endif
+#if QUENBY_WITH_PROMO_PANELS
+#include "promo/panels/PromoInstall.h"
 #endif
 
 namespace quenby {
@@ -39,20 +42,27 @@ void RegisterDemoScenes(engine::World& world) {
   world.RegisterScene(kMainScene, [](engine::World& w) { BuildDemoTable(w); });
 }
 
-void RegisterScenes(engine::World& world) {
+// The game's scenes: the shell's boot scene (persistent root, back key, start-up
+// bookkeeping) and main scene (the game page with its panels), with advertising
+// and cross-promotion on top. Without the shell the table runs on its own.
+const char* RegisterScenes(engine::Application& app) {
+  engine::World& world = app.GetWorld();
   RegisterDemoScenes(world);
-#if QUENBY_WITH_SHELL
-  // The persistent application root does the start-up work and loads the main scene.
-  world.RegisterScene(kBootScene, [](engine::World& w) {
-    w.CreateNode("AppGameRoot")->AddComponent<shell::AppGameRoot>();
-  });
-#endif
 #if QUENBY_WITH_GAME
   // The winnable-deal servers of the build settings (by default the packaged deal tree).
   if (auto* settings = world.FindService<engine::BuildSettings>())
     if (auto* resources = world.FindService<engine::Resources>())
       game::ApplyDealServerSettings(*settings, resources->Root());
   world.RegisterScene(kMainScene, [](engine::World& w) { game::BuildGameScene(w); });
+#endif
+#if QUENBY_WITH_SHELL
+  shell::InstallShell(app);
+#if QUENBY_WITH_PROMO_PANELS
+  promo::InstallPromo(world);
+#endif
+  return shell::kBootScene;
+#else
+  return kBootScene;
 #endif
 }
 
@@ -79,11 +89,12 @@ int RunQuenby(int argc, char** argv) {
   // The stored records live in the preference store of the data folder.
   profile::ProfileStorage::Use(&app.Preferences());
 #endif
+  const char* firstScene = kBootScene;
   if (options.demo)
     RegisterDemoScenes(app.GetWorld());
   else
-    RegisterScenes(app.GetWorld());
-  const int status = app.Run(kBootScene);
+    firstScene = RegisterScenes(app);
+  const int status = app.Run(firstScene);
 #if QUENBY_WITH_PROFILE
   profile::ProfileStorage::Use(nullptr);
 #endif

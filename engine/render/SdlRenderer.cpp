@@ -430,7 +430,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
                             onScreenV / std::max(1e-3f, (sv1 - sv0) * texH));
     int level = 0;
-    while (false && factor < 0.5f && level < SdlTexture::kMaxLevels) {
+    while (factor < 0.5f && level < SdlTexture::kMaxLevels) {
       factor *= 2;
       ++level;
     }

@@ -82,6 +82,25 @@ TEST(AssetArt, CardFacesHaveRoundCornersWarmPaperAndSuitInk) {
   }
 }
 
+// Columns overlap so that only the top 20 units of a 95-unit card show: the
+// corner index (the hook of J, the tail of Q, both figures of 10) must end in
+// that band, and the band must hold it, on every face of the band styles.
+TEST(AssetArt, BandIndexEndsInsideTheVisibleTopBand) {
+  const char* suits[] = {"spade", "heart", "club", "diamond"};
+  for (const char* style : {"card_", "bigcard_"})
+    for (const char* suit : suits)
+      for (int n = 1; n <= 13; ++n) {
+        const std::string name = std::string(style) + suit + std::to_string(n);
+        Pixels p = Load(name);
+        if (!p.surface) continue;
+        const int band = static_cast<int>(std::ceil(p.height * 20.0 / 95.0));
+        InkCount index = CountInk(p, 0, 0, p.width, band);
+        EXPECT_GT(index.red + index.dark, 80) << name << ": the index shows in the band";
+        InkCount below = CountInk(p, 3, band, p.width - 3, band + 5);
+        EXPECT_EQ(below.red + below.dark, 0) << name << ": ink just below the visible band is hidden";
+      }
+}
+
 TEST(AssetArt, EveryFaceAndEveryBackIsADifferentPicture) {
   std::set<std::string> seen;
   int count = 0;

@@ -51,9 +51,12 @@ std::string RankText(int number) {
 
 // Fills `text` so that a capital letter is `capHeight` tall with its top at
 // `top`, no wider than maxWidth; anchor 0 = left edge at x, 1 = right edge, 0.5 centre.
+// Letters that reach below the line (the hook of J, the tail of Q) end at
+// `inkBottom` at the latest: the whole text is drawn smaller when they would not.
 // Returns the drawn width.
 double DrawText(cairo_t* cr, const std::string& text, const char* family, double x, double top,
-                double capHeight, double maxWidth, double anchor, bool upsideDown = false) {
+                double capHeight, double maxWidth, double anchor, bool upsideDown = false,
+                double inkBottom = 1e9) {
   cairo_save(cr);
   cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 100);
@@ -62,6 +65,11 @@ double DrawText(cairo_t* cr, const std::string& text, const char* family, double
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
   double s = capHeight / cap.height;
+  const double below = std::max(0.0, ext.y_bearing + ext.height);  // ink under the line
+  if (top + (cap.height + below) * s > inkBottom) {
+    s = (inkBottom - top) / (cap.height + below);
+    capHeight = cap.height * s;
+  }
   double sx = s;
   if (ext.width * sx > maxWidth) sx = maxWidth / ext.width;
   double drawnWidth = ext.width * sx;
@@ -83,7 +91,14 @@ double DrawText(cairo_t* cr, const std::string& text, const char* family, double
   return drawnWidth;
 }
 
-const char* RankFamily(int number) { return number == 10 ? "DejaVu Sans Condensed" : "DejaVu Sans"; }
+// Serif indices, like the court letters: the J keeps a clear hook and a top serif
+// (a sans J reads as I once its foot is cut off), the Q a tail. The two-figure 10
+// is condensed to fit the corner.
+const char* RankFamily(int number) { return number == 10 ? "DejaVu Serif Condensed" : "DejaVu Serif"; }
+
+// Columns overlap so that only the top 20 units of a 95-unit card may show; the
+// band index must end inside that, a little clear of its edge.
+double VisibleBand(const FaceLayout& L) { return L.h * 20.0 / 95.0 - 0.04 * L.rankHeight; }
 
 void DrawPaper(cairo_t* cr, const FaceLayout& L, double px) {
   double inset = 0.5 / px;  // half a pixel keeps the hairline crisp
@@ -104,9 +119,10 @@ void DrawBandIndex(cairo_t* cr, const FaceLayout& L, int suit, int number) {
   std::string rank = RankText(number);
   const char* family = RankFamily(number);
   double suitCy = L.indexTop + L.rankHeight / 2;
-  double wl = DrawText(cr, rank, family, L.indexX, L.indexTop, L.rankHeight, L.rankMaxWidth, 0);
+  const double bottom = VisibleBand(L);
+  double wl = DrawText(cr, rank, family, L.indexX, L.indexTop, L.rankHeight, L.rankMaxWidth, 0, false, bottom);
   FillSuit(cr, suit, L.indexX + wl + L.gap + L.suitSize * 0.42, suitCy, L.suitSize);
-  double wr = DrawText(cr, rank, family, L.w - L.indexX, L.indexTop, L.rankHeight, L.rankMaxWidth, 1);
+  double wr = DrawText(cr, rank, family, L.w - L.indexX, L.indexTop, L.rankHeight, L.rankMaxWidth, 1, false, bottom);
   FillSuit(cr, suit, L.w - L.indexX - wr - L.gap - L.suitSize * 0.42, suitCy, L.suitSize);
 }
 
@@ -115,13 +131,15 @@ void DrawStackedIndex(cairo_t* cr, const FaceLayout& L, int suit, int number) {
   std::string rank = RankText(number);
   const char* family = RankFamily(number);
   double cx = L.indexX + L.rankMaxWidth / 2;
-  DrawText(cr, rank, family, cx, L.indexTop, L.rankHeight, L.rankMaxWidth, 0.5);
+  // A hook or tail stays clear of the suit below.
+  const double bottom = L.indexTop + L.rankHeight + L.gap * 0.5;
+  DrawText(cr, rank, family, cx, L.indexTop, L.rankHeight, L.rankMaxWidth, 0.5, false, bottom);
   double suitCy = L.indexTop + L.rankHeight + L.gap + L.suitSize / 2;
   FillSuit(cr, suit, cx, suitCy, L.suitSize);
   cairo_save(cr);
   cairo_translate(cr, L.w, L.h);
   cairo_rotate(cr, M_PI);
-  DrawText(cr, rank, family, cx, L.indexTop, L.rankHeight, L.rankMaxWidth, 0.5);
+  DrawText(cr, rank, family, cx, L.indexTop, L.rankHeight, L.rankMaxWidth, 0.5, false, bottom);
   FillSuit(cr, suit, cx, suitCy, L.suitSize);
   cairo_restore(cr);
 }
