@@ -10,6 +10,7 @@
 #include "game/GameDriver.h"
 #include "game/NewGamePage.h"
 #include "game/PhoneScreenChange.h"
+#include "game/windeal/WinDealCommands.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
 #include "profile/PlayerData.h"
@@ -27,6 +28,13 @@ NewGamePage& PageOrThrow() {
   NewGamePage* page = NewGamePage::Instance();
   if (!page) throw CommandError("the game page is not there");
   return *page;
+}
+
+// A command read before the first frame would otherwise be undone by the
+// page's own start (the first-start guide deal replaces the table).
+NewGamePage& StartedPage(GameDriver& driver) {
+  for (int i = 0; i < 3 && !PageOrThrow().PageStarted(); ++i) driver.Frames(1);
+  return PageOrThrow();
 }
 
 bool BoolArg(const std::string& v) {
@@ -109,25 +117,26 @@ void SetSetting(const std::string& name, const std::string& value) {
 void RegisterGameCommands(engine::World& world) {
   auto* cmd = world.FindService<CommandMode>();
   if (!cmd || cmd->Has("stock")) return;
+  RegisterWinDealCommands(world);
   auto driver = std::make_shared<GameDriver>(world);
   engine::World* w = &world;
 
   cmd->Register("new", [driver](const Args& a) {
     CommandMode::ExpectCount(a, 0, "new");
-    PageOrThrow().NewRandomGame(true);
+    StartedPage(*driver).NewRandomGame(true);
     driver->Frames(1);
     return JsonValue::MakeObject();
   }, "new: a new random deal of the chosen variant");
   cmd->Register("replay", [driver](const Args& a) {
     CommandMode::ExpectCount(a, 0, "replay");
-    PageOrThrow().RestartSameDeal(true);
+    StartedPage(*driver).RestartSameDeal(true);
     driver->Frames(1);
     return JsonValue::MakeObject();
   }, "replay: the same deal again");
   cmd->Register("deal", [driver](const Args& a) {
     CommandMode::ExpectCount(a, 1, "deal N|Suit_N|Suit_...");
     JsonValue r = JsonValue::MakeObject();
-    r["recorded"] = PageOrThrow().PlayRecordedDeal(a[0], true);
+    r["recorded"] = StartedPage(*driver).PlayRecordedDeal(a[0], true);
     driver->Frames(1);
     return r;
   }, "deal TEXT: set up a recorded deal of 104 entries (other lengths: a random deal)");

@@ -24,6 +24,7 @@
 #include "game/SoundPlayer.h"
 #include "game/input/ButtonDouble.h"
 #include "game/rules/Deck.h"
+#include "game/windeal/WinDealService.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
 #include "profile/PlayerData.h"
@@ -71,6 +72,7 @@ float NewGamePage::RootHeight() const {
 }
 
 void NewGamePage::Start() {
+  pageStarted_ = true;
   // 1. Screen shape.
   if (auto* screen = GetWorld()->FindService<engine::Screen>()) {
     const float aspect = static_cast<float>(screen->Width()) / std::max(1, screen->Height());
@@ -351,6 +353,18 @@ void NewGamePage::RestartSameDeal(bool showAd) {
   data.IsRestart = true;
   profile::PlayerData::Instance().AddNewGameCount();
   StartGame(showAd);
+}
+
+void NewGamePage::StartWinDealGame(bool showAd) {
+  if (engine::World* world = GetWorld()) WinDealService::Of(*world).StartWinDealGame(showAd);
+}
+
+void NewGamePage::LoadRandomWinningDeal(int type, bool showAd) {
+  if (engine::World* world = GetWorld()) WinDealService::Of(*world).LoadRandomWinningDeal(type, showAd);
+}
+
+void NewGamePage::PlayWinDeal(const std::string& windealnumber, const std::string& resetList, bool showAd) {
+  if (engine::World* world = GetWorld()) WinDealService::Of(*world).PlayWinDeal(windealnumber, resetList, showAd);
 }
 
 bool NewGamePage::PlayRecordedDeal(const std::string& dealText, bool showAd) {

@@ -151,6 +151,10 @@ class NewGamePage : public engine::Component {
   void NewRandomGame(bool showAd = true);
   void RestartSameDeal(bool showAd = true);
   bool PlayRecordedDeal(const std::string& dealText, bool showAd = true);
+  // Winnable deals (game/windeal): through the world's WinDealService.
+  void StartWinDealGame(bool showAd);
+  void LoadRandomWinningDeal(int type, bool showAd);
+  void PlayWinDeal(const std::string& windealnumber, const std::string& resetList, bool showAd);
   void ScoreChange(int delta);
   void CaculateTime(float totalTime);
   void SetStepsText(int steps);
@@ -289,6 +293,8 @@ class NewGamePage : public engine::Component {
   int PlayerOrientation() const { return gameOrientation_; }
   // The game-over panel was asked for since the last set-up.
   bool LostShown() const { return lostShown_; }
+  // Start() has run (the first-start guide deal, if any, is already laid).
+  bool PageStarted() const { return pageStarted_; }
 
   void Awake() override;
   void Start() override;
@@ -305,6 +311,14 @@ class NewGamePage : public engine::Component {
   engine::TweenManager& Tweens() const;
   engine::Timers& Timer() const;
   void ApplyArrangement();
+  // Everything the places of the cards are computed from.
+  struct CardPlaces {
+    engine::Vec3 deal, stock, pile;
+    float pitch = 0;
+    bool big = false, landscape = false, leftHand = false;
+    bool operator==(const CardPlaces&) const = default;
+  };
+  CardPlaces CurrentPlaces() const;
 
   static NewGamePage* instance_;
   Arrangement arrangement_;
@@ -319,6 +333,8 @@ class NewGamePage : public engine::Component {
   std::vector<std::string> alerts_;
   std::vector<std::string> sounds_;
   bool lostShown_ = false;
+  bool pageStarted_ = false;
+  CardPlaces laidPlaces_{};
   bool pointerWasDown_ = false;
   int maskHolds_ = 0;
   int tableGeneration_ = 0;

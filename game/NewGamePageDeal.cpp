@@ -35,7 +35,7 @@ PokerCard* NewGamePage::CreateCard(int suit, int number) {
 }
 
 engine::Vec3 NewGamePage::StockPilePosition(int k) const {
-  engine::Vec3 p = initCardPos + StockPileOffset(k, IsLandscape());
+  engine::Vec3 p = initCardPos + StockPileOffset(k, IsLandscape(), !IsLandscape() && arrangement_.leftHand);
   p.z = initCardPos.z;
   return p;
 }
@@ -118,6 +118,7 @@ void NewGamePage::DealCards() {
   }
   dealCardTime = delay;
   dealRunning_ = true;
+  laidPlaces_ = CurrentPlaces();
   auto& data = profile::GameData::Instance();
   data.IsContinue = false;
   data.IsRestart = false;

@@ -18,7 +18,7 @@ void NewGamePage::CheckCanCollect() {
 }
 
 engine::Vec3 NewGamePage::CollectPilePosition(int i) const {
-  engine::Vec3 p = firstEndPos + CollectPileOffset(i, IsLandscape());
+  engine::Vec3 p = firstEndPos + CollectPileOffset(i, IsLandscape(), !IsLandscape() && arrangement_.leftHand);
   p.z = 0;
   return p;
 }

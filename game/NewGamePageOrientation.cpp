@@ -140,10 +140,20 @@ void NewGamePage::RefreshLeftHandButRefreshOtherPos() {
   ApplyArrangement();
 }
 
+NewGamePage::CardPlaces NewGamePage::CurrentPlaces() const {
+  return {dealCardsPosition, initCardPos,     firstEndPos, dealcardAreaIntervalX, CanUseBigCard(),
+          IsLandscape(),     arrangement_.leftHand};
+}
+
 void NewGamePage::RefreshPositionAfterLhOrDeviceChange() {
   CancelSelectCardList(true);
   RefreshCollectPostion();
   if (dealcardbgground[0]) dealCardsPosition = dealcardbgground[0]->LocalPosition();
+  // A re-layout that leaves every place where it was (the first layout after
+  // the page starts, a resize within one arrangement) lets a running initial
+  // deal fly on instead of finishing it at once.
+  if (dealRunning_ && State() == profile::GameState::Start && CurrentPlaces() == laidPlaces_) return;
+  laidPlaces_ = CurrentPlaces();
   const bool big = CanUseBigCard();
   auto& tweens = Tweens();
   for (int i = 0; i < static_cast<int>(CollectionCardsList_1.size()); ++i) {

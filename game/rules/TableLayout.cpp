@@ -62,14 +62,16 @@ void CalcColumnSpaceAvg(CardListSpaceInfo& info, const Column& column, int liftS
   info.showDescendingShow = s;
 }
 
-engine::Vec3 StockPileOffset(int k, bool landscape) {
+engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft) {
   const int g = k < 50 ? k / 10 : 4;
-  return landscape ? engine::Vec3(0, -20.f * g, 0) : engine::Vec3(20.f * g, 0, 0);
+  if (landscape) return engine::Vec3(0, -20.f * g, 0);
+  return engine::Vec3((towardsLeft ? -20.f : 20.f) * g, 0, 0);
 }
 
-engine::Vec3 CollectPileOffset(int i, bool landscape) {
+engine::Vec3 CollectPileOffset(int i, bool landscape, bool towardsLeft) {
   const int p = i / 13;
-  return landscape ? engine::Vec3(0, -20.f * p, 0) : engine::Vec3(35.f * p, 0, 0);
+  if (landscape) return engine::Vec3(0, -20.f * p, 0);
+  return engine::Vec3((towardsLeft ? -35.f : 35.f) * p, 0, 0);
 }
 
 bool CanUseBigCard(bool landscape, float rootWidth) { return landscape || rootWidth > kAllBigCardMinWidth; }
@@ -136,6 +138,7 @@ Arrangement MakeArrangement(bool landscape, float rootWidth, bool longScreen) {
 }
 
 void MirrorLeftHand(Arrangement& a, bool leftHand) {
+  a.leftHand = leftHand;
   if (!a.landscape) {
     // Undoing the mirror puts the pile back where this arrangement keeps it.
     a.pile = {leftHand ? 177.5f : a.rightHandPileX, a.pile.y, 0};

@@ -24,10 +24,13 @@ void CalcColumnSpaceAvg(CardListSpaceInfo& info, const Column& column, int liftS
                         float rootHeight);
 
 // Offset of stock card k from the stock place: one heap per ten, the cards
-// from 50 on (those dealt first) on the fifth heap.
-engine::Vec3 StockPileOffset(int k, bool landscape);
+// from 50 on (those dealt first) on the fifth heap. The heaps go right in
+// portrait, down in landscape; `towardsLeft` (the left-handed portrait, whose
+// stock and removed runs sit at the other edge) turns the portrait heaps
+// round so that they stay on the screen and off the counters.
+engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft = false);
 // Offset of removed card i from the removed-runs place.
-engine::Vec3 CollectPileOffset(int i, bool landscape);
+engine::Vec3 CollectPileOffset(int i, bool landscape, bool towardsLeft = false);
 
 // Big card pictures fit: always in landscape, in portrait above 1066 wide.
 inline constexpr float kAllBigCardMinWidth = 1066;
@@ -52,6 +55,7 @@ struct Arrangement {
   engine::Vec3 clockPos{};
   bool bottomBgShown = true;
   float rightHandPileX = -258;  // where the pile goes back to when the mirror is undone
+  bool leftHand = false;         // the places are mirrored for the left hand
 };
 
 // The right-hand arrangement for a root area of `rootWidth` (portrait) and a

@@ -3,6 +3,7 @@
 #include "engine/app/CommandMode.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
+#include "game/GameDriver.h"
 #include "game/NewGamePage.h"
 #include "game/windeal/WinDealService.h"
 #include "profile/GameData.h"
@@ -36,6 +37,13 @@ void RegisterWinDealCommands(engine::World& world) {
       "windeal",
       [w](const CommandMode::Args& a) {
         if (a.size() > 1 || (a.size() == 1 && a[0] != "noad")) throw engine::CommandError("usage: windeal [noad]");
+        if (!NewGamePage::Instance()) throw engine::CommandError("no game page");
+        // Before the first frame the page's own start would replace the deal.
+        if (!NewGamePage::Instance()->PageStarted()) {
+          GameDriver driver(*w);
+          for (int i = 0; i < 3 && NewGamePage::Instance() && !NewGamePage::Instance()->PageStarted(); ++i)
+            driver.Frames(1);
+        }
         if (!NewGamePage::Instance()) throw engine::CommandError("no game page");
         WinDealService& service = WinDealService::Of(*w);
         const std::size_t before = service.Loader().AttemptCount();

@@ -2,6 +2,7 @@
 
 #include "engine/app/CommandMode.h"
 #include "game/GameCommands.h"
+#include "profile/GameDataText.h"
 
 namespace game {
 namespace {
@@ -39,6 +40,32 @@ TEST_F(Commands, ARecordedDealIsPlayedThroughTheCommands) {
   EXPECT_EQ(profile::CommonSetting::Instance().PlayCardMode, 2);
   order.pop_back();
   EXPECT_NE(Run("deal " + DealText(order)).find("\"recorded\":false"), std::string::npos);
+}
+
+// Commands read before the first frame of a first start: the page's guide
+// deal must not replace the deal they asked for.
+TEST_F(Commands, ADealAskedBeforeTheFirstFrameIsKept) {
+  for (const char* line : {"new", "deal"}) {
+    SCOPED_TRACE(line);
+    profile::PlayerData::Instance().NotFirstGame = false;
+    world->RegisterScene("NewMain", [](engine::World& w) { BuildGameScene(w); });
+    world->LoadSceneNow("NewMain");
+    ASSERT_NE(NewGamePage::Instance(), nullptr);
+    ASSERT_FALSE(NewGamePage::Instance()->PageStarted());
+    const auto order = WashCards(BuildDeck(4), [](int lo, int) { return lo; });
+    Run(std::string(line) == "new" ? "new" : "deal " + DealText(order));
+    driver->Wait(2.2f);
+    NewGamePage& now = *NewGamePage::Instance();
+    EXPECT_TRUE(profile::PlayerData::Instance().NotFirstGame);
+    EXPECT_EQ(profile::GameData::Instance().cardMode, 4);
+    int hearts = 0;
+    for (const auto& column : now.DealCardsTotalList)
+      for (const PokerCard* card : column) hearts += card->CardSuit == 1;
+    for (const PokerCard* card : now.washedCardsList) hearts += card->CardSuit == 1;
+    EXPECT_EQ(hearts, 26);
+    if (std::string(line) == "deal")
+      EXPECT_EQ(profile::DealOrderText(profile::GameData::Instance().PokerCardsListForRestart), DealText(order));
+  }
 }
 
 TEST_F(Commands, RestartAppContinuesTheSavedGame) {

@@ -1,5 +1,7 @@
 #include "PageFixture.h"
 
+#include <cmath>
+
 #include "engine/app/AppLifecycle.h"
 #include "game/rules/TableLayout.h"
 
@@ -207,7 +209,19 @@ TEST_F(PageFixture, RotationAndLeftHandRelayTheTable) {
   EXPECT_FLOAT_EQ(page->cardCollectionbgground->LocalPosition().x, 177.5f);
   EXPECT_FLOAT_EQ(page->btnPopStep->GetNode()->LocalPosition().x, -280);
   EXPECT_FLOAT_EQ(page->btnResetBackCards->LocalPosition().x, -216);
-  EXPECT_FLOAT_EQ(page->washedCardsList.back()->CurrentPosition().x, -216 + 80);
+  // The stock and removed-run heaps of the left-handed portrait grow towards
+  // the middle: the last removed run stays on the screen.
+  EXPECT_FLOAT_EQ(page->washedCardsList.back()->CurrentPosition().x, -216 - 80);
+  EXPECT_FLOAT_EQ(page->washedCardsList.front()->CurrentPosition().x, -216);
+  EXPECT_FLOAT_EQ(page->CollectPilePosition(7 * 13).x, 177.5f - 7 * 35);
+  for (int run = 0; run < 8; ++run) {
+    const float x = page->CollectPilePosition(run * 13).x;
+    EXPECT_LT(std::abs(x) + 33, page->RootWidth() / 2) << run;
+  }
+  setting.LeftHand = false;
+  page->RefreshLeftHand();
+  EXPECT_FLOAT_EQ(page->washedCardsList.back()->CurrentPosition().x, 216 + 80);
+  EXPECT_FLOAT_EQ(page->CollectPilePosition(7 * 13).x, -258 + 7 * 35);
   ExpectCardsOk();
 }
 

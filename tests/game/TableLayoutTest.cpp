@@ -62,6 +62,11 @@ TEST(TableLayout, StockAndRemovedPileOffsets) {
   EXPECT_EQ(CollectPileOffset(12, false), engine::Vec3(0, 0, 0));
   EXPECT_EQ(CollectPileOffset(13, false), engine::Vec3(35, 0, 0));
   EXPECT_EQ(CollectPileOffset(30, true), engine::Vec3(0, -40, 0));
+  // Left-handed portrait heaps grow to the left; landscape heaps stay downwards.
+  EXPECT_EQ(StockPileOffset(49, false, true), engine::Vec3(-80, 0, 0));
+  EXPECT_EQ(StockPileOffset(49, true, true), engine::Vec3(0, -80, 0));
+  EXPECT_EQ(CollectPileOffset(103, false, true), engine::Vec3(-245, 0, 0));
+  EXPECT_EQ(CollectPileOffset(103, true, true), engine::Vec3(0, -140, 0));
 }
 
 TEST(TableLayout, BigCardPitchesAndPlaceholders) {

@@ -22,6 +22,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/DeviceIndicators.h"
+#include "game/GameCommands.h"
 #include "game/GameDriver.h"
 #include "game/GameScene.h"
 #include "game/NewGamePage.h"
@@ -360,6 +361,44 @@ TEST_F(WinDealPage, AnswerAfterThePageHasGoneLeavesTheRecord) {
 }
 
 #endif
+
+// The game page's own entry points and the game's command set reach the
+// world's loader.
+TEST_F(WinDealPage, ThePageStartsWinnableDealsThroughTheWorldsService) {
+  Servers(Content(), Content());
+  page->StartWinDealGame(false);
+  EXPECT_TRUE(service->Loader().IsLoading());
+  Settle();
+  ASSERT_EQ(service->Loader().Attempts().size(), 1u);
+  ExpectDealtFromServerTree(1);
+
+  // The second attempt goes straight to the mirror.
+  Servers(Missing(), Content());
+  page->LoadRandomWinningDeal(1, false);
+  Settle();
+  ASSERT_EQ(service->Loader().Attempts().size(), 2u);
+  EXPECT_EQ(service->Loader().Attempts().back().server, 1);
+  ExpectDealtFromServerTree(1);
+
+  const std::string text = Trim(ReadFile(kContent + "data1/1"));
+  page->PlayWinDeal("1", text, false);
+  driver->Wait(2.2f);
+  EXPECT_EQ(DealtOrder(), text);
+  EXPECT_EQ(profile::GameData::Instance().WinningDealNumber, "1");
+  EXPECT_TRUE(profile::GameData::Instance().WinningDeal);
+  EXPECT_EQ(page->State(), profile::GameState::Playing);
+}
+
+TEST_F(WinDealPage, TheGameCommandsIncludeWindeal) {
+  auto& cmd = *world->EmplaceService<engine::CommandMode>();
+  RegisterGameCommands(*world);
+  ASSERT_TRUE(cmd.Has("windeal"));
+  Servers(Content(), Content());
+  const std::string answer = cmd.Execute("windeal noad");
+  EXPECT_NE(answer.find("\"winning\":true"), std::string::npos) << answer;
+  driver->Wait(2.2f);
+  ExpectDealtFromServerTree(1);
+}
 
 }  // namespace
 }  // namespace game::test
