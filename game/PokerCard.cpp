@@ -207,6 +207,20 @@ void PokerCard::ReparentByColumn(int index) {
   me->SetLocalPosition(currentPosition);
 }
 
+// Every motion of the card tweens its current position on unscaled time, with
+// the card's root as the target so that MoveTo can complete it.
+engine::TweenHandle PokerCard::MovePosition(engine::TweenManager& tw, engine::Vec3 targetPos, float time, float delay,
+                                            engine::Ease ease) {
+  return tw
+      .Vector(
+          GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
+          targetPos, time)
+      .SetDelay(delay)
+      .SetEase(ease)
+      .SetUpdate(true)
+      .SetTarget(GetNode());
+}
+
 float PokerCard::DealCard(engine::Vec3 targetPos, float delay, bool opencard, bool refreshSite) {
   DealCard(targetPos, 0.03f, delay, opencard, refreshSite);
   return 0.03f;
@@ -215,13 +229,7 @@ float PokerCard::DealCard(engine::Vec3 targetPos, float delay, bool opencard, bo
 float PokerCard::DealCard(engine::Vec3 targetPos, float time, float delay, bool opencard, bool refreshSite) {
   auto* tw = TweensOf(GetNode());
   if (!tw) return time;
-  tw->Vector(
-        GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
-        targetPos, time)
-      .SetDelay(delay)
-      .SetEase(engine::Ease::Linear)
-      .SetUpdate(true)
-      .SetTarget(GetNode())
+  MovePosition(*tw, targetPos, time, delay, engine::Ease::Linear)
       .OnComplete([this, targetPos, refreshSite] {
         SetCurrentAndTarget(targetPos);
         if (Content) Content->SetLocalScale({1, 1, 1});
@@ -273,13 +281,7 @@ void PokerCard::MoveTo(engine::Vec3 targetPos, float /*depth*/, float time, floa
   pressEnabledBeforeMove_ = CardBgBoxCollider2D ? CardBgBoxCollider2D->Enabled() : true;
   if (CardBgBoxCollider2D) CardBgBoxCollider2D->SetEnabled(false);
   ++movesRunning_;
-  tw->Vector(
-        GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
-        targetPos, time)
-      .SetDelay(delay)
-      .SetEase(engine::Ease::OutQuad)
-      .SetUpdate(true)
-      .SetTarget(GetNode())
+  MovePosition(*tw, targetPos, time, delay, engine::Ease::OutQuad)
       .OnComplete([this, targetPos, resetParent, index] {
         --movesRunning_;
         if (CardBgBoxCollider2D) CardBgBoxCollider2D->SetEnabled(pressEnabledBeforeMove_);
@@ -298,13 +300,7 @@ void PokerCard::MoveToForCollect(engine::Vec3 targetPos, float time, float delay
   tw->Complete(GetNode());
   pressEnabledBeforeMove_ = CardBgBoxCollider2D ? CardBgBoxCollider2D->Enabled() : true;
   if (CardBgBoxCollider2D) CardBgBoxCollider2D->SetEnabled(false);
-  tw->Vector(
-        GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
-        targetPos, time)
-      .SetDelay(delay)
-      .SetEase(engine::Ease::OutQuad)
-      .SetUpdate(true)
-      .SetTarget(GetNode())
+  MovePosition(*tw, targetPos, time, delay, engine::Ease::OutQuad)
       .OnStart([this] {
         if (NewGamePage* page = NewGamePage::Instance())
           if (page->SelectListStorageTransform) {
@@ -333,13 +329,7 @@ void PokerCard::OpenToBack(engine::Vec3 targetPos, float time, float delay, std:
     return;
   }
   tw->Complete(GetNode());
-  tw->Vector(
-        GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
-        targetPos, time)
-      .SetDelay(delay)
-      .SetEase(engine::Ease::Linear)
-      .SetUpdate(true)
-      .SetTarget(GetNode())
+  MovePosition(*tw, targetPos, time, delay, engine::Ease::Linear)
       .OnComplete([this, targetPos, back] {
         SetIsBack(true);
         SetCurrentAndTarget(targetPos);
@@ -416,13 +406,7 @@ void PokerCard::HintShow(engine::Vec3 targetPos, float time, float delay) {
   auto* tw = TweensOf(GetNode());
   if (!tw) return;
   if (cardEffect) tw->Fade(cardEffect, 1, 0.4f).SetUpdate(true);
-  tw->Vector(
-        GetNode(), [this] { return currentPosition; }, [this](engine::Vec3 p) { SetCurrentPosition(p); },
-        targetPos, time)
-      .SetDelay(delay + 0.3f)
-      .SetEase(engine::Ease::OutQuad)
-      .SetUpdate(true)
-      .SetTarget(GetNode());
+  MovePosition(*tw, targetPos, time, delay + 0.3f, engine::Ease::OutQuad);
   engine::Weak<engine::Node> me(GetNode());
   tw->DelayedCall(1.f, [me] { if (auto* n = me.Get()) n->Destroy(); }, GetNode(), engine::TimeMode::Unscaled);
 }

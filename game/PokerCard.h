@@ -12,6 +12,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -108,6 +110,8 @@ class PokerCard : public engine::Component {
 
  private:
   void RequestNudge();
+  engine::TweenHandle MovePosition(engine::TweenManager& tw, engine::Vec3 targetPos, float time, float delay,
+                                   engine::Ease ease);
 
   engine::Vec3 currentPosition{};
   engine::Vec3 targetPosition{};

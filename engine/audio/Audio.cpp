@@ -43,7 +43,7 @@ struct AudioService::Clip {
 
 struct AudioService::Output {
   SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   AudioMixer mixer;
 
   explicit Output(int channels) : mixer(channels) {}
@@ -84,14 +84,14 @@ AudioService::AudioService(AudioOutput output) {
   want.samples = kBufferFrames;
   want.callback = &Output::Callback;
   want.userdata = out.get();
-  out->id = SDL_OpenAudioDevice(nullptr, 0, &want, &out->spec,
+  out->id = SDL_OpenAudioDevice(nullptr, 0, &want, &out->format,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (out->id == 0) {
     Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "), sound is off");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  out->mixer = AudioMixer(out->spec.channels);
+  out->mixer = AudioMixer(out->format.channels);
   SDL_PauseAudioDevice(out->id, 0);
   output_ = std::move(out);
   deviceOpen_ = true;
@@ -119,16 +119,16 @@ bool AudioService::Store(const std::string& name, std::unique_ptr<Clip> clip) {
 
 std::unique_ptr<AudioService::Clip> AudioService::Decode(const std::string& name, void* rwops,
                                                          const std::string& from) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec clipFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!rwops || !SDL_LoadWAV_RW(static_cast<SDL_RWops*>(rwops), 1, &spec, &data, &length)) {
+  if (!rwops || !SDL_LoadWAV_RW(static_cast<SDL_RWops*>(rwops), 1, &clipFormat, &data, &length)) {
     Log::Warning("Audio: cannot load clip " + name + " from " + from + ": " + SDL_GetError());
     return nullptr;
   }
-  const SDL_AudioSpec& dev = output_->spec;
+  const SDL_AudioSpec& dev = output_->format;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, dev.channels, dev.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, AUDIO_S16SYS, dev.channels, dev.freq) < 0) {
     Log::Warning("Audio: clip " + name + " has a format the device cannot take: " + SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;
