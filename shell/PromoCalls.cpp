@@ -40,6 +40,13 @@ void PromoCalls::LogEvent(const std::string& name, int value) {
   if (Wire().logEventValue) Wire().logEventValue(name, value);
   else engine::Log::Info("analytics: " + name + " " + std::to_string(value));
 }
+void PromoCalls::LogEvent(const std::string& name, const std::string& parameter, int value) {
+  if (Wire().logEventParameter) Wire().logEventParameter(name, parameter, value);
+  else engine::Log::Info("analytics: " + name + " " + parameter + "=" + std::to_string(value));
+}
+bool PromoCalls::FillNewGamePromotion(engine::Node* card, engine::Image* icon, engine::Text* text) {
+  return Wire().fillNewGamePromotion && Wire().fillNewGamePromotion(card, icon, text);
+}
 void PromoCalls::MoreGameOnClick(const std::string& tag) {
   if (Wire().moreGameOnClick) Wire().moreGameOnClick(tag);
 }

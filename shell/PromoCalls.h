@@ -6,6 +6,12 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
 namespace shell {
 
 struct PromoWiring {
@@ -24,6 +30,11 @@ struct PromoWiring {
   std::function<void()> analyticsInit;
   std::function<void(const std::string& name)> logEvent;
   std::function<void(const std::string& name, int value)> logEventValue;
+  std::function<void(const std::string& name, const std::string& parameter, int value)> logEventParameter;
+  // Fills the new-game panel's promotion: `card` (portrait) is the slot that
+  // takes a recommendation card; otherwise `icon` and `text` show a short
+  // entry. False: nothing to show, the slot is hidden.
+  std::function<bool(engine::Node* card, engine::Image* icon, engine::Text* text)> fillNewGamePromotion;
   std::function<void(const std::string& tag)> moreGameOnClick;
   std::function<void()> moreGameOnClose;
 };
@@ -46,6 +57,9 @@ struct PromoCalls {
   static void AnalyticsInit();
   static void LogEvent(const std::string& name);
   static void LogEvent(const std::string& name, int value);
+  // An event with one named parameter ("TimeManager", "BingTime", 2).
+  static void LogEvent(const std::string& name, const std::string& parameter, int value);
+  static bool FillNewGamePromotion(engine::Node* card, engine::Image* icon, engine::Text* text);
   static void MoreGameOnClick(const std::string& tag);
   static void MoreGameOnClose();
 };

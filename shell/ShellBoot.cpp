@@ -16,6 +16,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameScene.h"
 #include "game/NewGamePage.h"
+#include "game/windeal/WinDealService.h"
 #include "profile/AppConfig.h"
 #include "profile/ProfileStorage.h"
 #include "shell/AppGameRoot.h"
@@ -24,6 +25,7 @@
 #include "shell/localization/DeviceLanguage.h"
 #include "shell/localization/LanguageService.h"
 #include "shell/panels/AlertPanel.h"
+#include "shell/panels/LoadingPanel.h"
 #include "shell/panels/NewGamePanel.h"
 #include "shell/popup/BackKeyManager.h"
 
@@ -54,6 +56,21 @@ void InstallShellServices(engine::World& world, const std::string& resourceRoot,
   DeviceLanguage::SetSystemLanguageProvider([dev] { return dev->SystemLanguage(); });
   LanguageService::SetResourceRoot(resourceRoot);
   LanguageService::RefreshLanguage();
+  InstallWinDealHooks(world);
+}
+
+bool InterfaceIsChinese() {
+  return LanguageService::Instance().Language().Equals(LanguageInfo::Chinese);
+}
+
+void InstallWinDealHooks(engine::World& world) {
+  engine::World* w = &world;
+  auto& hooks = game::WinDealService::Of(world).hooks;
+  hooks.startLoading = [w] { LoadingPanel::Open(*w); };
+  hooks.endLoading = [] {
+    if (LoadingPanel* panel = LoadingPanel::Instance()) panel->EndLoading();
+  };
+  hooks.interfaceIsChinese = [] { return InterfaceIsChinese(); };
 }
 
 void InstallGamePageHooks(engine::World& world) {
@@ -80,6 +97,8 @@ void InstallGamePageHooks(engine::World& world) {
   hooks.unregisterBackKey = [](const std::string& key) {
     if (BackKeyManager* keys = BackKeyManager::Init()) keys->UnRegister(key);
   };
+  // AppGameRoot::DataSave keeps the table on pause and quit.
+  hooks.rootSavesTable = AppGameRoot::Instance() != nullptr;
   hooks.localText = [](const std::string& group, const std::string& key) {
     return LanguageService::Instance().GetTextFromFile(group, key, "", {});
   };

@@ -35,6 +35,12 @@ void RegisterShellScenes(engine::World& world);
 void BuildMainScene(engine::World& world);
 // Builds the boot scene's persistent objects (root object, back-key manager).
 void BuildBootScene(engine::World& world, bool loadMainScene = true);
+// The winnable-deal loader's hooks: the loading panel and the interface
+// language (InstallShellServices calls it).
+void InstallWinDealHooks(engine::World& world);
+// Whether the interface shows simplified Chinese (LanguageInfo::Chinese); the
+// deal loader then asks the mirror server first.
+bool InterfaceIsChinese();
 // Connects the game page's hooks to the shell's panels.
 void InstallGamePageHooks(engine::World& world);
 

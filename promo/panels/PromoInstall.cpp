@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "promo/moregame/MoreGameManager.h"
 #include "promo/panels/BuyCoinPanel.h"
 #include "promo/panels/FullAdPanel.h"
+#include "promo/panels/LocalAdElement.h"
 #include "promo/panels/MoreGameDisplay.h"
 #include "promo/panels/MoreGamePanel.h"
 #include "shell/AppGameRoot.h"
@@ -30,15 +32,50 @@ namespace promo {
 
 namespace {
 
-// The entry on the quit panel's promotion card, for its click.
+// The entries on the quit panel's card and the new-game panel's small
+// promotion, for their clicks.
 struct QuitPromotion : engine::WorldService {
   std::optional<MoreGameItem> item;
+  std::optional<MoreGameItem> newGameItem;
 };
 
-std::optional<MoreGameItem>& QuitPanelItem(engine::World& world) {
+QuitPromotion& Promotions(engine::World& world) {
   auto* q = world.FindService<QuitPromotion>();
   if (!q) q = world.EmplaceService<QuitPromotion>();
-  return q->item;
+  return *q;
+}
+
+std::optional<MoreGameItem>& QuitPanelItem(engine::World& world) { return Promotions(world).item; }
+
+// The new-game panel's promotion. The portrait card takes a recommendation
+// card of kind 1; the landscape slot an entry of kind 0: a catalogue entry
+// shows its icon and short description, otherwise a built-in entry drawn
+// uniformly shows its icon and the "UI" text Name + "ShortDesc".
+bool FillNewGamePromotion(engine::World& world, engine::Node* card, engine::Image* icon, engine::Text* text) {
+  MoreGameManager* m = MoreGameManager::Instance();
+  if (!m) return false;
+  if (card) {
+    auto* element = card->GetComponentInChildren<LocalAdElement>(true);
+    if (!element) element = LocalAdElement::Build(card, {0, 0}, card->Size());
+    return element && element->Refresh(false);
+  }
+  std::optional<MoreGameItem> item = m->GetRandomMoreGameItem(0, false);
+  std::string desc;
+  if (item && !item->IsBuiltIn()) {
+    desc = m->GetMoreGameItemShortDescText(*item);
+  } else {
+    const auto& builtIn = m->LocalAds();
+    if (builtIn.empty()) return false;
+    int pick = 0;
+    if (auto* rng = world.FindService<engine::Random>()) pick = rng->Range(0, static_cast<int>(builtIn.size()));
+    item = builtIn[static_cast<std::size_t>(pick)];
+    desc = shell::LanguageService::Instance().GetTextFromFile("UI", item->Name + "ShortDesc", item->Name, {});
+  }
+  const MoreGameDisplay d = DescribeMoreGame(world, *item);
+  if (icon) icon->SetSprite(d.icon);
+  if (text) text->SetText(desc);
+  Promotions(world).newGameItem = item;
+  return true;
 }
 
 // The quit panel's promotion card: an entry of kind 1, always one.
@@ -135,10 +172,17 @@ void WireShellCalls(engine::World& world) {
   };
   wire.logEvent = [](const std::string& name) { Analytics::Instance().LogEvent(name); };
   wire.logEventValue = [](const std::string& name, int value) { Analytics::Instance().LogEvent(name, value); };
+  wire.logEventParameter = [](const std::string& name, const std::string& parameter, int value) {
+    Analytics::Instance().LogEvent(name, parameter, value);
+  };
+  wire.fillNewGamePromotion = [w](engine::Node* card, engine::Image* icon, engine::Text* text) {
+    return FillNewGamePromotion(*w, card, icon, text);
+  };
   wire.moreGameOnClick = [w](const std::string& tag) {
     MoreGameManager* m = MoreGameManager::Instance();
     if (!m) return;
-    const std::optional<MoreGameItem>& item = QuitPanelItem(*w);
+    const std::optional<MoreGameItem>& item =
+        tag == "_NewGamePanel" ? Promotions(*w).newGameItem : QuitPanelItem(*w);
     m->OnClick(item ? &*item : nullptr, tag);
   };
   wire.moreGameOnClose = [] {

@@ -13,7 +13,7 @@
 #include "profile/GameData.h"
 #include "shell/PromoCalls.h"
 #include "shell/TimeCalls.h"
-#include "shell/WinDealStarter.h"
+#include "game/windeal/WinDealService.h"
 #include "shell/panels/AlertPanel.h"
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
@@ -54,11 +54,18 @@ void NewGamePanel::Show() {
   if (UIMask) UIMask->SetInteractable(true);
   int roll = 2;
   if (auto* rng = GetWorld()->FindService<engine::Random>()) roll = rng->Range(1, 4);
-  // The promotion needs a catalogue entry; without the cross-promotion layer
-  // there is none, so both slots stay hidden.
-  (void)roll;
+  Node* slot = MoreGameImage ? MoreGameImage->GetNode()->Parent() : nullptr;
   if (LocalAdElement) LocalAdElement->SetActive(false);
-  if (MoreGameImage) MoreGameImage->GetNode()->Parent()->SetActive(false);
+  if (slot) slot->SetActive(false);
+  if (roll != 1) return;
+  // One time in three the promotion: the card in portrait, the small entry in
+  // landscape; a slot with nothing to show stays hidden.
+  Node* shown = portrait ? LocalAdElement : slot;
+  if (!shown) return;
+  shown->SetActive(true);
+  const bool filled = portrait ? PromoCalls::FillNewGamePromotion(LocalAdElement, nullptr, nullptr)
+                               : PromoCalls::FillNewGamePromotion(nullptr, MoreGameImage, MoreGameText);
+  if (!filled) shown->SetActive(false);
 }
 
 void NewGamePanel::Hide() {
@@ -94,7 +101,9 @@ void NewGamePanel::OnClick(int index) {
     case 2:
       if (page) page->RestartSameDeal(true);
       break;
-    case 3: WinDealStarter::StartWinDealGame(w, true); break;
+    case 3:
+      if (page) page->StartWinDealGame(true);
+      break;
     case 4:
       if (!TimeCalls::TimeSync()) {
         if (AlertPanel* alert = AlertPanel::Instance(w)) alert->Show(AlertStatus::DailyNetFail);
@@ -112,13 +121,12 @@ void NewGamePanel::OnNativeClick() { PromoCalls::MoreGameOnClick("_NewGamePanel"
 
 void NewGamePanel::PlayWinDeal(const std::string& resetList) {
   Hide();
-  std::string text = resetList;
-  engine::World& w = *GetWorld();
-  if (text.empty()) {
-    WinDealStarter::StartWinDealGame(w, true);
+  auto& deals = game::WinDealService::Of(*GetWorld());
+  if (resetList.empty()) {
+    deals.StartWinDealGame(true);
     return;
   }
-  WinDealStarter::PlayWinDeal(w, text, true);
+  deals.PlayWinDeal("", resetList, true);
 }
 
 engine::Node* NewGamePanel::BuildTemplate(engine::World& world, engine::Node*) {

@@ -11,7 +11,7 @@
 #include "profile/PlayerData.h"
 #include "shell/AppGameRoot.h"
 #include "shell/PromoCalls.h"
-#include "shell/WinDealStarter.h"
+#include "game/windeal/WinDealService.h"
 #include "shell/effects/ScaleEffectByTween.h"
 #include "shell/results/ReplayTimeElement.h"
 #include "shell/ui/PanelKit.h"
@@ -104,13 +104,9 @@ void GameOverPanel::OnClickAction(int index) {
     data.Intial();
     data.IsRestart = true;
   } else if (index == 1) {
-    if (data.WinningDeal || data.DailyChallenge) {
-      WinDealStarter::StartWinDealGame(*GetWorld(), true);
-      return;
-    }
-    data.cardMode = profile::CommonSetting::Instance().PlayCardMode;
-    data.Intial();
-    PromoCalls::LogEvent("GameOver-StartNewGame");
+    if (game::NextGameAfterLoss() == game::NextGame::RandomDeal) PromoCalls::LogEvent("GameOver-StartNewGame");
+    game::StartNewGameAfterLoss(*GetWorld());
+    return;
   } else {
     return;
   }

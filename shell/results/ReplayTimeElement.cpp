@@ -21,12 +21,22 @@ void ReplayTimeElement::SetTimeLine(float s) {
   ShowSeconds();
   if (CircleImage) CircleImage->GetNode()->SetActive(true);
   if (ButtonText) ButtonText->SetText(L("GameOver.PlayAdReplay", "Watch & replay"));
+  CentreCaption(true);
+}
+
+void ReplayTimeElement::CentreCaption(bool besideRing) {
+  if (!ButtonText || !ButtonText->GetNode()) return;
+  // The caption makes room for the ring only while the ring shows.
+  engine::Node* label = ButtonText->GetNode();
+  const engine::Vec2 at = label->AnchoredPosition();
+  label->SetAnchoredPosition({besideRing ? kCaptionShift : 0.f, at.y});
 }
 
 void ReplayTimeElement::SetCompleteTime() {
   timecomplete = true;
   if (ButtonText) ButtonText->SetText(L("GameOver.Replay", "Replay"));
   if (CircleImage) CircleImage->GetNode()->SetActive(false);
+  CentreCaption(false);
 }
 
 void ReplayTimeElement::ShowSeconds() {

@@ -13,6 +13,8 @@ namespace shell {
 
 class ReplayTimeElement : public engine::Component {
  public:
+  // How far right the caption sits while the countdown ring shows.
+  static constexpr float kCaptionShift = 30;
   void SetTimeLine(float total);
   void SetCompleteTime();
   // One frame of the countdown (Update calls it with the frame time).
@@ -29,6 +31,7 @@ class ReplayTimeElement : public engine::Component {
 
  private:
   void ShowSeconds();
+  void CentreCaption(bool besideRing);
 };
 
 }  // namespace shell

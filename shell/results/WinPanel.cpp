@@ -15,7 +15,7 @@
 #include "profile/GameData.h"
 #include "shell/AppGameRoot.h"
 #include "shell/PromoCalls.h"
-#include "shell/WinDealStarter.h"
+#include "game/windeal/WinDealService.h"
 #include "shell/localization/LanguageText.h"
 #include "shell/panels/AlertPanel.h"
 #include "shell/results/UserCoinElement.h"
@@ -163,12 +163,7 @@ void WinPanel::OnClick(int index) {
       break;
     case 2:
       Hide();
-      if (page) page->ClearGame();
-      if (profile::GameData::Instance().WinningDeal) {
-        WinDealStarter::StartWinDealGame(w, !showAd);
-      } else if (page) {
-        page->NewRandomGame(!showAd);
-      }
+      game::StartNextGameAfterWin(w, !showAd);
       break;
     case 4: {
       AppGameRoot* root = AppGameRoot::Instance();
