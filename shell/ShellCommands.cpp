@@ -1,6 +1,7 @@
 #include "shell/ShellCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/screen/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
 #include "shell/panels/NewGamePanel.h"
@@ -29,6 +31,67 @@ bool Visible(const engine::Node* n) { return n && n->ActiveInHierarchy() && !n->
 engine::Vec2 WorldCentre(const engine::Node* n) {
   const engine::Rect r = n->LocalRect();
   return n->LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+}
+
+struct WorldBox {
+  engine::Vec2 min, max;
+  engine::Vec2 Centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+WorldBox BoxOf(const engine::Node* n) {
+  const engine::Rect r = n->LocalRect();
+  const engine::Vec2 a = n->LocalToWorld({r.x, r.y});
+  const engine::Vec2 b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// The closest scroll list the node moves with, or nullptr.
+engine::ScrollList* EnclosingScrollList(engine::Node* n) {
+  for (engine::Node* p = n ? n->Parent() : nullptr; p; p = p->Parent())
+    if (auto* list = p->GetComponent<engine::ScrollList>(); list && list->IsActiveAndEnabled()) return list;
+  return nullptr;
+}
+
+// How far (world pixels, signed along one axis) the target must travel so that
+// it sits inside the viewport: zero when it already does. A target larger than
+// the viewport only needs its centre inside.
+float Shortfall(float lo, float hi, float viewLo, float viewHi) {
+  if (hi - lo > viewHi - viewLo) {
+    const float c = (lo + hi) * 0.5f;
+    if (c < viewLo) return viewLo - c;
+    if (c > viewHi) return viewHi - c;
+    return 0;
+  }
+  if (lo < viewLo) return viewLo - lo;
+  if (hi > viewHi) return viewHi - hi;
+  return 0;
+}
+
+// Scrolls the list that holds the target with wheel steps over the list, as a
+// player with a mouse would, until the whole target shows inside the viewport
+// or the list can move no further.
+void ScrollIntoView(engine::PointerInput& input, engine::Node* target) {
+  for (engine::ScrollList* list = EnclosingScrollList(target); list;
+       list = EnclosingScrollList(list->GetNode())) {
+    engine::Node* viewport = list->GetNode();
+    for (int step = 0; step < 400; ++step) {
+      const WorldBox view = BoxOf(viewport), box = BoxOf(target);
+      const float dy = list->Vertical() ? Shortfall(box.min.y, box.max.y, view.min.y, view.max.y) : 0.f;
+      const float dx = list->Horizontal() && !list->Vertical()
+                           ? Shortfall(box.min.x, box.max.x, view.min.x, view.max.x)
+                           : 0.f;
+      if (std::abs(dx) < 0.5f && std::abs(dy) < 0.5f) break;
+      const engine::Vec2 at = view.Centre();
+      engine::Node* hit = input.Raycast(at);
+      if (!hit || !(hit == viewport || hit->IsChildOf(viewport))) break;  // something lies over the list
+      // A wheel step up (positive) brings the content down, showing what lies
+      // above; on a sideways list it moves the content to the right.
+      const float wheel = dy != 0 ? (dy > 0 ? -1.f : 1.f) : (dx > 0 ? 1.f : -1.f);
+      input.Scroll(at.x, at.y, 0, wheel);
+      const WorldBox after = BoxOf(target);
+      if (std::abs(after.min.y - box.min.y) < 0.01f && std::abs(after.min.x - box.min.x) < 0.01f) break;  // at the end
+    }
+  }
 }
 
 }  // namespace
@@ -73,6 +136,8 @@ engine::JsonValue ClickPanelButton(engine::World& world, const std::string& name
   if (!target) throw engine::CommandError("panel '" + name + "' has no visible button " + std::to_string(index));
   auto* input = world.FindService<engine::PointerInput>();
   if (!input) throw engine::CommandError("no pointer input");
+  // A row scrolled out of its list is brought into view first.
+  ScrollIntoView(*input, target->GetNode());
   const engine::Vec2 p = WorldCentre(target->GetNode());
   engine::Node* hit = input->Raycast(p);
   if (!hit || !(hit == target->GetNode() || hit->IsChildOf(target->GetNode())))
@@ -101,7 +166,7 @@ void RegisterShellCommands(engine::World& world) {
         engine::CommandMode::ExpectCount(args, 2, "click PANEL INDEX");
         return ClickPanelButton(*w, args[0], engine::CommandMode::IntArg(args, 1, "INDEX"));
       },
-      "click PANEL INDEX: press a panel button by its OnClick index");
+      "click PANEL INDEX: press a panel button by its OnClick index (a row scrolled out of its list is wheeled into view first)");
   cmd->Register(
       "panels",
       [w](const engine::CommandMode::Args&) {

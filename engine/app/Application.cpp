@@ -282,12 +282,23 @@ bool Application::Start() {
   return true;
 }
 
+namespace {
+// Longest real wait for pending requests before a hand-driven frame (the default
+// request time-out, so a slow server still ends as a time-out, not a stall).
+constexpr double kHandDrivenRequestWaitSeconds = 30;
+}  // namespace
+
 int Application::Advance(int frames, float dt) {
   Impl& m = *impl_;
   if (!m.world) Start();
   // A paused application runs no frames, as when its window is minimised.
   int ran = 0;
   for (; ran < frames && !m.life->QuitRequested() && !m.life->IsPaused(); ++ran) {
+    // A hand-driven frame takes no real time, so a request still on a worker thread
+    // would be answered in a different frame from one run to the next. Let it finish
+    // first: every run of a script then sees each answer in the same frame.
+    if (auto* http = m.world->FindService<HttpClient>(); http && http->Pending() > 0)
+      http->WaitUntilIdle(kHandDrivenRequestWaitSeconds);
     m.world->Tick(dt);
     m.drawer->DrawFrame(*m.world, kTableColor);
     if (m.recorder) {

@@ -73,10 +73,7 @@ TEST_F(PanelFlow, SettingsThenRulesCloseInStackOrderAndTheBackKeySaves) {
   BootIntoGame();
   Run("openpanel Prefabs/SettingPanelWSA");
   Wait(0.5f);
-  // The rules row is below the fold until the list is scrolled.
-  EXPECT_NE(Run("click SettingPanel 11").find("covered"), std::string::npos);
-  shell::SettingPanel::Instance()->ScrollViewRectTransform->GetComponent<engine::ScrollList>()->SetVerticalNormalizedPosition(0);
-  Wait(0.1f);
+  // The rules row lies below the fold: the click scrolls it into view first.
   const std::string answer = Run("click SettingPanel 11");
   ASSERT_TRUE(Ok(answer)) << answer;
   Wait(1.2f);
