@@ -52,18 +52,8 @@ PointerEvent MakeEvent(int id, Vec2 position, Vec2 pressPosition, Vec2 delta, bo
 
 }  // namespace
 
-Node* PointerInput::Raycast(Vec2 position) const {
-  // A node squashed flat (a card half-way through a flip) covers no area, though
-  // its degenerate matrix maps every point onto its pivot.
-  auto flat = [](const Node* n) { return std::fabs(n->WorldMatrix().Determinant()) < 1e-9f; };
-  Node* hit = UiRaycast(world_, position);
-  if (!hit || !flat(hit)) return hit;
-  std::vector<Node*> all;
-  UiRaycastAll(world_, position, all);
-  for (Node* n : all)
-    if (!flat(n)) return n;
-  return nullptr;
-}
+// UiRaycast already passes over nodes squashed flat (a card half-way through a flip).
+Node* PointerInput::Raycast(Vec2 position) const { return UiRaycast(world_, position); }
 
 void PointerInput::QueuePress(Vec2 position, int pointerId) { queue_.push_back({Kind::Press, position, pointerId}); }
 void PointerInput::QueueMove(Vec2 position, int pointerId) { queue_.push_back({Kind::Move, position, pointerId}); }
