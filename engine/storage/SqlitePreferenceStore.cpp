@@ -118,16 +118,20 @@ class SqlitePreferenceStore final : public PreferenceStore {
     return sqlite3_step(s) == SQLITE_ROW;
   }
 
+  // Steps the select statement for `key`; true when the key has a row. A failed
+  // read (not a missing key) is logged.
+  bool SelectRow(sqlite3_stmt* s, const std::string& key) const {
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) LogFailure("read", rc);
+    return false;
+  }
+
   std::string GetString(const std::string& key, const std::string& fallback) const override {
     sqlite3_stmt* s = Stmt(kSelect);
     StmtScope scope{s};
-    BindText(s, 1, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-      if (rc != SQLITE_DONE) LogFailure("read", rc);
-      return fallback;
-    }
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
+    if (!SelectRow(s, key) || sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     int bytes = sqlite3_column_bytes(s, 0);
     return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
@@ -136,13 +140,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   int GetInt(const std::string& key, int fallback) const override {
     sqlite3_stmt* s = Stmt(kSelect);
     StmtScope scope{s};
-    BindText(s, 1, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-      if (rc != SQLITE_DONE) LogFailure("read", rc);
-      return fallback;
-    }
-    if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
+    if (!SelectRow(s, key) || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
     sqlite3_int64 v = sqlite3_column_int64(s, 0);
     if (v < INT_MIN || v > INT_MAX) return fallback;
     return static_cast<int>(v);
