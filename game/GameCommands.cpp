@@ -22,7 +22,7 @@ namespace {
 using Args = engine::CommandMode::Args;
 using engine::CommandError;
 using engine::CommandMode;
-using engine::JsonValue;
+using engine::Json;
 
 NewGamePage& PageOrThrow() {
   NewGamePage* page = NewGamePage::Instance();
@@ -63,9 +63,9 @@ engine::Vec2 ScreenPoint(engine::World& w, const Args& a, size_t at) {
   return {static_cast<float>(x), static_cast<float>(h - y)};
 }
 
-JsonValue Done(bool ok, const std::string& error = "") {
+Json Done(bool ok, const std::string& error = "") {
   if (!ok) throw CommandError(error);
-  return JsonValue::MakeObject();
+  return Json::object();
 }
 
 void SetSetting(const std::string& name, const std::string& value) {
@@ -125,17 +125,17 @@ void RegisterGameCommands(engine::World& world) {
     CommandMode::ExpectCount(a, 0, "new");
     StartedPage(*driver).NewRandomGame(true);
     driver->Frames(1);
-    return JsonValue::MakeObject();
+    return Json::object();
   }, "new: a new random deal of the chosen variant");
   cmd->Register("replay", [driver](const Args& a) {
     CommandMode::ExpectCount(a, 0, "replay");
     StartedPage(*driver).RestartSameDeal(true);
     driver->Frames(1);
-    return JsonValue::MakeObject();
+    return Json::object();
   }, "replay: the same deal again");
   cmd->Register("deal", [driver](const Args& a) {
     CommandMode::ExpectCount(a, 1, "deal N|Suit_N|Suit_...");
-    JsonValue r = JsonValue::MakeObject();
+    Json r = Json::object();
     r["recorded"] = StartedPage(*driver).PlayRecordedDeal(a[0], true);
     driver->Frames(1);
     return r;
@@ -143,7 +143,7 @@ void RegisterGameCommands(engine::World& world) {
   cmd->Register("set", [](const Args& a) {
     CommandMode::ExpectCount(a, 2, "set MEMBER VALUE");
     SetSetting(a[0], a[1]);
-    return JsonValue::MakeObject();
+    return Json::object();
   }, "set MEMBER VALUE: change a setting (PlayCardMode, UnlimitedDealCard, TapToMove, LeftHand, ...)");
   // press, release and drag keep the engine's pointer forms (X Y [POINTER],
   // X1 Y1 X2 Y2 [SECONDS]) beside the table's forms.
@@ -156,18 +156,18 @@ void RegisterGameCommands(engine::World& world) {
     const engine::Vec2 p = ScreenPoint(*w, a, 0);
     const int id = a.size() == 3 ? CommandMode::IntArg(a, 2, "POINTER") : engine::PointerInput::kMouse;
     w->Service<engine::PointerInput>().Press(p.x, p.y, id);
-    return JsonValue::MakeObject();
+    return Json::object();
   }, "press COLUMN INDEX: press a card of a column (INDEX below 0 counts from the end); press X Y [POINTER]");
   cmd->Register("release", [driver, w](const Args& a) {
     if (a.empty()) {
       driver->Release();
-      return JsonValue::MakeObject();
+      return Json::object();
     }
     if (a.size() != 2 && a.size() != 3) throw CommandError("usage: release | release X Y [POINTER]");
     const engine::Vec2 p = ScreenPoint(*w, a, 0);
     const int id = a.size() == 3 ? CommandMode::IntArg(a, 2, "POINTER") : engine::PointerInput::kMouse;
     w->Service<engine::PointerInput>().Release(p.x, p.y, id);
-    return JsonValue::MakeObject();
+    return Json::object();
   }, "release: lift the pointer where it went down (a tap when nothing moved); release X Y [POINTER]");
   cmd->Register("drag", [driver, w](const Args& a) {
     if (a.size() == 4 || a.size() == 5) {
@@ -183,7 +183,7 @@ void RegisterGameCommands(engine::World& world) {
         driver->Frames(1);
       }
       input.Release(to.x, to.y);
-      JsonValue r = JsonValue::MakeObject();
+      Json r = Json::object();
       r["frames"] = frames;
       return r;
     }
@@ -193,7 +193,7 @@ void RegisterGameCommands(engine::World& world) {
     const int before = profile::GameData::Instance().steps;
     const bool ok = driver->Drag(CommandMode::IntArg(a, 0, "COLUMN"), CommandMode::IntArg(a, 1, "INDEX"),
                                  CommandMode::IntArg(a, 2, "TO-COLUMN"), error);
-    JsonValue r = Done(ok, error);
+    Json r = Done(ok, error);
     r["moved"] = profile::GameData::Instance().steps != before;
     (void)page;
     return r;
@@ -227,7 +227,7 @@ void RegisterGameCommands(engine::World& world) {
     const std::string scene = w->ActiveScene();
     w->LoadSceneNow(scene);
     driver->Wait(0.5f);
-    JsonValue r = JsonValue::MakeObject();
+    Json r = Json::object();
     r["scene"] = scene;
     return r;
   }, "restart-app: save as on quit and start again from the store");

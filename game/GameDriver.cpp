@@ -155,8 +155,8 @@ bool GameDriver::Place(int column, std::string& error) {
   return TapNode(page->dealcardbgground[column], error);
 }
 
-engine::JsonValue GameDriver::State() const {
-  engine::JsonValue s = engine::JsonValue::MakeObject();
+engine::Json GameDriver::State() const {
+  engine::Json s = engine::Json::object();
   NewGamePage* page = Page();
   if (!page) {
     s["page"] = false;
@@ -168,18 +168,18 @@ engine::JsonValue GameDriver::State() const {
   s["steps"] = data.steps;
   s["clock"] = page->clockValueNumber ? page->clockValueNumber->GetText() : "";
   auto cards = [](const std::vector<PokerCard*>& list) {
-    engine::JsonValue a = engine::JsonValue::MakeArray();
+    engine::Json a = engine::Json::array();
     for (const PokerCard* c : list) {
-      engine::JsonValue card = engine::JsonValue::MakeObject();
+      engine::Json card = engine::Json::object();
       card["card"] = CardText(c);
       card["back"] = c->IsBack();
-      a.Push(card);
+      a.push_back(card);
     }
     return a;
   };
   s["stock"] = cards(page->washedCardsList);
-  engine::JsonValue cols = engine::JsonValue::MakeArray();
-  for (const auto& col : page->DealCardsTotalList) cols.Push(cards(col));
+  engine::Json cols = engine::Json::array();
+  for (const auto& col : page->DealCardsTotalList) cols.push_back(cards(col));
   s["columns"] = cols;
   s["lifted"] = cards(page->SelectedCardsList);
   s["removedRuns"] = page->RemovedRuns();
@@ -190,11 +190,11 @@ engine::JsonValue GameDriver::State() const {
   }
   s["undo"] = undo;
   s["hint"] = page->HintDescText ? page->HintDescText->GetText() : "";
-  engine::JsonValue panels = engine::JsonValue::MakeArray();
-  for (const auto& p : page->OpenPanelNames()) panels.Push(p);
+  engine::Json panels = engine::Json::array();
+  for (const auto& p : page->OpenPanelNames()) panels.push_back(p);
   s["panels"] = panels;
-  engine::JsonValue alerts = engine::JsonValue::MakeArray();
-  for (const auto& a : page->AlertsShown()) alerts.Push(a);
+  engine::Json alerts = engine::Json::array();
+  for (const auto& a : page->AlertsShown()) alerts.push_back(a);
   s["alerts"] = alerts;
   s["lost"] = page->LostShown();
   s["masked"] = page->MaskBlocking();

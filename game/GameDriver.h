@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/JsonValue.h"
+#include "engine/app/Json.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -47,7 +47,7 @@ class GameDriver {
   bool TapNode(const engine::Node* node, std::string& error);
 
   // The table as the `state` command prints it.
-  engine::JsonValue State() const;
+  engine::Json State() const;
 
  private:
   engine::World& world_;

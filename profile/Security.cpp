@@ -59,27 +59,17 @@ std::string Security::RandomKey() {
 }
 
 std::string Security::Base64Encode(const std::string& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  auto at = [&bytes](size_t n) { return static_cast<unsigned char>(bytes[n]); };
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-    out += KeySeed[v >> 18 & 63];
-    out += KeySeed[v >> 12 & 63];
-    out += KeySeed[v >> 6 & 63];
-    out += KeySeed[v & 63];
-  }
-  if (const size_t rest = bytes.size() - i; rest > 0) {
-    const unsigned v = at(i) << 16 | (rest == 2 ? at(i + 1) << 8 : 0);
-    out += KeySeed[v >> 18 & 63];
-    out += KeySeed[v >> 12 & 63];
-    out += rest == 2 ? KeySeed[v >> 6 & 63] : '=';
-    out += '=';
-  }
+  std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');  // EVP writes a closing NUL
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(written));
   return out;
 }
 
+// OpenSSL decodes '=' as a zero digit wherever it stands and gives no length
+// for the padding, so the checks the stored records need come first: whole
+// groups of four, padding only as the last one or two characters.
 std::string Security::Base64Decode(const std::string& text) {
   std::string clean;
   clean.reserve(text.size());
@@ -87,28 +77,15 @@ std::string Security::Base64Decode(const std::string& text) {
     if (!IsBlank(c)) clean += c;
   if (clean.size() % 4 != 0) throw DecryptError("the Base64 text has a length that is not a multiple of 4");
   size_t padding = 0;
-  if (!clean.empty() && clean.back() == '=') ++padding;
-  if (clean.size() >= 2 && clean[clean.size() - 2] == '=') ++padding;
-  std::string out;
-  out.reserve(clean.size() / 4 * 3);
-  for (size_t i = 0; i < clean.size(); i += 4) {
-    unsigned v = 0;
-    for (size_t j = 0; j < 4; ++j) {
-      const size_t n = i + j;
-      int d;
-      if (n >= clean.size() - padding) {
-        if (clean[n] != '=') throw DecryptError("the Base64 text has a bad padding");
-        d = 0;
-      } else {
-        d = Base64Value(clean[n]);
-        if (d < 0) throw DecryptError("the Base64 text holds a character outside the alphabet");
-      }
-      v = v << 6 | static_cast<unsigned>(d);
-    }
-    out += static_cast<char>(v >> 16 & 255);
-    out += static_cast<char>(v >> 8 & 255);
-    out += static_cast<char>(v & 255);
-  }
+  while (padding < 2 && padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
+  if (clean.find('=') < clean.size() - padding) throw DecryptError("the Base64 text has a bad padding");
+  if (clean.empty()) return {};
+  std::string out(clean.size() / 4 * 3, '\0');
+  const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(clean.data()),
+                                      static_cast<int>(clean.size()));
+  if (decoded < 0 || static_cast<size_t>(decoded) != out.size())
+    throw DecryptError("the Base64 text holds a character outside the alphabet");
   out.resize(out.size() - padding);
   return out;
 }

@@ -8,7 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandMode.h"
 #include "engine/app/HeadlessCommands.h"
-#include "engine/app/JsonValue.h"
+#include "engine/app/Json.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
@@ -96,12 +96,12 @@ void ScrollIntoView(engine::PointerInput& input, engine::Node* target) {
 
 }  // namespace
 
-engine::JsonValue PanelsState(engine::World& world) {
-  engine::JsonValue list = engine::JsonValue::MakeArray();
+engine::Json PanelsState(engine::World& world) {
+  engine::Json list = engine::Json::array();
   for (PanelComponent* p : OpenPanels(world)) {
-    engine::JsonValue entry = engine::JsonValue::MakeObject();
+    engine::Json entry = engine::Json::object();
     entry["name"] = p->PanelName();
-    engine::JsonValue buttons = engine::JsonValue::MakeArray();
+    engine::Json buttons = engine::Json::array();
     std::vector<PanelButton*> found;
     p->GetNode()->GetComponentsInChildren<PanelButton>(found, false);
     std::vector<int> seen;
@@ -110,21 +110,21 @@ engine::JsonValue PanelsState(engine::World& world) {
       if (!Visible(b->GetNode()) || !button || !button->IsInteractable()) continue;
       if (std::find(seen.begin(), seen.end(), b->Index) != seen.end()) continue;
       seen.push_back(b->Index);
-      buttons.Push(b->Index);
+      buttons.push_back(b->Index);
     }
     entry["buttons"] = buttons;
-    engine::JsonValue texts = engine::JsonValue::MakeArray();
+    engine::Json texts = engine::Json::array();
     std::vector<engine::Text*> labels;
     p->GetNode()->GetComponentsInChildren<engine::Text>(labels, false);
     for (engine::Text* t : labels)
-      if (!t->GetText().empty() && t->Alpha() > 0.01f) texts.Push(t->GetText());
+      if (!t->GetText().empty() && t->Alpha() > 0.01f) texts.push_back(t->GetText());
     entry["texts"] = texts;
-    list.Push(entry);
+    list.push_back(entry);
   }
   return list;
 }
 
-engine::JsonValue ClickPanelButton(engine::World& world, const std::string& name, int index) {
+engine::Json ClickPanelButton(engine::World& world, const std::string& name, int index) {
   PanelComponent* panel = FindOpenPanel(world, name);
   if (!panel) throw engine::CommandError("no open panel '" + name + "'");
   std::vector<PanelButton*> found;
@@ -145,7 +145,7 @@ engine::JsonValue ClickPanelButton(engine::World& world, const std::string& name
                                (hit ? engine::NodePath(hit) : std::string("nothing")));
   input->Press(p.x, p.y);
   input->Release(p.x, p.y);
-  engine::JsonValue r = engine::JsonValue::MakeObject();
+  engine::Json r = engine::Json::object();
   r["panel"] = name;
   r["index"] = index;
   int height = 0;
@@ -170,7 +170,7 @@ void RegisterShellCommands(engine::World& world) {
   cmd->Register(
       "panels",
       [w](const engine::CommandMode::Args&) {
-        engine::JsonValue r = engine::JsonValue::MakeObject();
+        engine::Json r = engine::Json::object();
         r["panels"] = PanelsState(*w);
         return r;
       },
@@ -187,16 +187,16 @@ void RegisterShellCommands(engine::World& world) {
         } else if (game::NewGamePage* page = game::NewGamePage::Instance()) n = page->OpenPanel(args[0]);
         else n = BasePopupPanel::OpenPanel(*w, args[0]);
         if (!n) throw engine::CommandError("no template " + args[0]);
-        engine::JsonValue r = engine::JsonValue::MakeObject();
+        engine::Json r = engine::Json::object();
         r["opened"] = engine::NodePath(n);
         return r;
       },
       "openpanel PATH: open a panel template as the game page does (\"Prefabs/StatisticsPanel\")");
   cmd->AddStateProvider("panels", [w] { return PanelsState(*w); });
   cmd->AddStateProvider("backKeys", [] {
-    engine::JsonValue keys = engine::JsonValue::MakeArray();
+    engine::Json keys = engine::Json::array();
     if (BackKeyManager* m = BackKeyManager::Init())
-      for (const std::string& k : m->Keys()) keys.Push(k);
+      for (const std::string& k : m->Keys()) keys.push_back(k);
     return keys;
   });
 }

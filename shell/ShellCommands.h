@@ -8,10 +8,11 @@
 // stack, bottom first).
 #include <string>
 
+#include "engine/app/Json.h"
+
 namespace engine {
 class Application;
 class World;
-class JsonValue;
 }  // namespace engine
 
 namespace shell {
@@ -19,8 +20,8 @@ namespace shell {
 void RegisterShellCommands(engine::Application& app);
 void RegisterShellCommands(engine::World& world);
 // The "panels" member: [{"name", "buttons": [indices], "texts": [...]}].
-engine::JsonValue PanelsState(engine::World& world);
+engine::Json PanelsState(engine::World& world);
 // Presses the button; throws engine::CommandError when it cannot.
-engine::JsonValue ClickPanelButton(engine::World& world, const std::string& panel, int index);
+engine::Json ClickPanelButton(engine::World& world, const std::string& panel, int index);
 
 }  // namespace shell

@@ -87,7 +87,7 @@ void DemoTable::Start() {
   if (auto* cmd = GetWorld()->FindService<engine::CommandMode>()) {
     engine::Weak<DemoTable> self(this);
     cmd->AddStateProvider("demo", [self] {
-      engine::JsonValue cards = engine::JsonValue::MakeArray();
+      engine::Json cards = engine::Json::array();
       DemoTable* t = self.Get();
       if (!t) return cards;
       const int h = t->GetWorld()->Service<engine::Screen>().Height();
@@ -95,13 +95,13 @@ void DemoTable::Start() {
         DemoCard* c = w.Get();
         if (!c) continue;
         const Vec3 p = c->GetNode()->WorldPosition();
-        engine::JsonValue v;
+        engine::Json v;
         v["name"] = c->GetNode()->Name();
         v["x"] = p.x;
         v["y"] = h - p.y;
         v["faceUp"] = c->IsFaceUp();
         v["lifted"] = c->IsLifted();
-        cards.Push(v);
+        cards.push_back(v);
       }
       return cards;
     }, Alive());

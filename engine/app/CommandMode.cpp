@@ -11,8 +11,8 @@ namespace {
 
 bool Gone(bool owned, const std::weak_ptr<const bool>& owner) { return owned && owner.expired(); }
 
-JsonValue ErrorAnswer(const std::string& cmd, const std::string& message) {
-  JsonValue a;
+Json ErrorAnswer(const std::string& cmd, const std::string& message) {
+  Json a;
   a["ok"] = false;
   if (!cmd.empty()) a["cmd"] = cmd;
   a["error"] = message;
@@ -56,14 +56,14 @@ void CommandMode::RemoveStateProvider(const std::string& key) {
   std::erase_if(providers_, [&](const Provider& p) { return p.key == key; });
 }
 
-JsonValue CommandMode::State() const {
-  JsonValue state = JsonValue::MakeObject();
+Json CommandMode::State() const {
+  Json state = Json::object();
   for (auto& p : providers_) {
     if (Gone(p.owned, p.owner) || !p.provider) continue;
     try {
       state[p.key] = p.provider();
     } catch (const std::exception& e) {
-      state[p.key] = JsonValue(std::string("error: ") + e.what());
+      state[p.key] = Json(std::string("error: ") + e.what());
     }
   }
   return state;
@@ -106,7 +106,7 @@ bool CommandMode::SplitLine(const std::string& line, Args& words, std::string& e
 std::string CommandMode::Execute(const std::string& line) {
   Args words;
   std::string error;
-  if (!SplitLine(line, words, error)) return ErrorAnswer("", error).Dump();
+  if (!SplitLine(line, words, error)) return DumpLine(ErrorAnswer("", error));
   if (words.empty() || words[0][0] == '#') return {};
   const std::string name = words[0];
   words.erase(words.begin());
@@ -114,24 +114,24 @@ std::string CommandMode::Execute(const std::string& line) {
   auto it = commands_.find(name);
   if (it == commands_.end() || Gone(it->second.owned, it->second.owner)) {
     if (it != commands_.end()) commands_.erase(it);
-    return ErrorAnswer(name, "unknown command '" + name + "'").Dump();
+    return DumpLine(ErrorAnswer(name, "unknown command '" + name + "'"));
   }
   // The handler may register or unregister commands, even itself.
   Handler handler = it->second.handler;
   try {
-    JsonValue result = handler ? handler(words) : JsonValue();
-    JsonValue answer;
+    Json result = handler ? handler(words) : Json();
+    Json answer;
     answer["ok"] = true;
     answer["cmd"] = name;
-    if (result.IsObject()) {
-      for (auto& [k, v] : result.Members())
-        if (k != "ok" && k != "cmd") answer[k] = v;
-    } else if (!result.IsNull()) {
+    if (result.is_object()) {
+      for (auto& [k, v] : result.items())
+        if (k != "ok" && k != "cmd") answer[k] = std::move(v);
+    } else if (!result.is_null()) {
       answer["result"] = std::move(result);
     }
-    return answer.Dump();
+    return DumpLine(answer);
   } catch (const std::exception& e) {
-    return ErrorAnswer(name, e.what()).Dump();
+    return DumpLine(ErrorAnswer(name, e.what()));
   }
 }
 

@@ -5,7 +5,7 @@
 //
 //   auto& cmd = world.Service<engine::CommandMode>();
 //   cmd.Register("deal", [this](const engine::CommandMode::Args& a) {
-//     engine::JsonValue r;  r["cards"] = Deal();  return r;
+//     engine::Json r;  r["cards"] = Deal();  return r;
 //   }, "deal", Alive());
 //
 // A handler answers with an object whose members follow "ok":true in the
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/JsonValue.h"
+#include "engine/app/Json.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -31,8 +31,8 @@ class CommandError : public std::runtime_error {
 class CommandMode : public WorldService {
  public:
   using Args = std::vector<std::string>;
-  using Handler = std::function<JsonValue(const Args&)>;
-  using StateProvider = std::function<JsonValue()>;
+  using Handler = std::function<Json(const Args&)>;
+  using StateProvider = std::function<Json()>;
 
   // Adds or replaces a command. With an owner token the command goes away by
   // itself once its owner (a node or component: pass its Alive()) is destroyed.
@@ -47,7 +47,7 @@ class CommandMode : public WorldService {
   void AddStateProvider(const std::string& key, StateProvider provider,
                         std::weak_ptr<const bool> owner = {});
   void RemoveStateProvider(const std::string& key);
-  JsonValue State() const;
+  Json State() const;
 
   // Runs one line and returns its answer (no newline). Blank lines and lines
   // starting with '#' are not commands: the answer is empty.

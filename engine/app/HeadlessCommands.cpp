@@ -22,8 +22,8 @@ Vec2 ToWorld(const Screen& screen, double x, double y) {
   return {static_cast<float>(x), static_cast<float>(screen.Height() - y)};
 }
 
-JsonValue ScreenState(const Screen& s) {
-  JsonValue v;
+Json ScreenState(const Screen& s) {
+  Json v;
   v["width"] = s.Width();
   v["height"] = s.Height();
   v["orientation"] = s.IsPortrait() ? "portrait" : "landscape";
@@ -55,7 +55,7 @@ void RegisterHeadlessCommands(Application& app) {
   cmd.Register("wait", [&app, &world](const Args& a) {
     CommandMode::ExpectCount(a, 1, "wait SECONDS");
     const int frames = app.Advance(Frames(CommandMode::NumberArg(a, 0, "SECONDS")), kFrame);
-    JsonValue r;
+    Json r;
     r["frames"] = frames;
     r["time"] = world.GetClock().UnscaledTime();
     return r;
@@ -68,11 +68,11 @@ void RegisterHeadlessCommands(Application& app) {
       const double x = CommandMode::NumberArg(a, 0, "X"), y = CommandMode::NumberArg(a, 1, "Y");
       const int id = a.size() == 3 ? CommandMode::IntArg(a, 2, "POINTER") : PointerInput::kMouse;
       const Vec2 p = ToWorld(screen, x, y);
-      JsonValue r;
+      Json r;
       r["x"] = x;
       r["y"] = y;
       Node* hit = input.Raycast(p);
-      r["hit"] = hit ? JsonValue(NodePath(hit)) : JsonValue();
+      r["hit"] = hit ? Json(NodePath(hit)) : Json();
       action(p, id);
       return r;
     };
@@ -103,8 +103,8 @@ void RegisterHeadlessCommands(Application& app) {
     }
     const Vec2 to = ToWorld(screen, x2, y2);
     input.Release(to.x, to.y);
-    JsonValue r;
-    r["hit"] = hit ? JsonValue(NodePath(hit)) : JsonValue();
+    Json r;
+    r["hit"] = hit ? Json(NodePath(hit)) : Json();
     r["frames"] = frames;
     return r;
   }, "drag X1 Y1 X2 Y2 [SECONDS]: press, move over the frames, release");
@@ -112,7 +112,7 @@ void RegisterHeadlessCommands(Application& app) {
   cmd.Register("back", [&](const Args& a) {
     CommandMode::ExpectCount(a, 0, "back");
     input.Back();
-    return JsonValue();
+    return Json();
   }, "back: the back key (Escape)");
 
   cmd.Register("resize", [&](const Args& a) {
@@ -120,7 +120,7 @@ void RegisterHeadlessCommands(Application& app) {
     const int w = CommandMode::IntArg(a, 0, "WIDTH"), h = CommandMode::IntArg(a, 1, "HEIGHT");
     if (w < 1 || h < 1 || w > 16384 || h > 16384) throw CommandError("size must be 1..16384");
     app.Resize(w, h);
-    JsonValue r;
+    Json r;
     r["screen"] = ScreenState(screen);
     return r;
   }, "resize WIDTH HEIGHT: change the screen size (the shape decides the orientation)");
@@ -135,7 +135,7 @@ void RegisterHeadlessCommands(Application& app) {
     } else {
       throw CommandError("usage: rotate portrait|landscape");
     }
-    JsonValue r;
+    Json r;
     r["screen"] = ScreenState(screen);
     return r;
   }, "rotate portrait|landscape: turn the screen");
@@ -144,7 +144,7 @@ void RegisterHeadlessCommands(Application& app) {
     CommandMode::ExpectCount(a, 1, "screenshot FILE.png");
     std::string error;
     if (!app.Screenshot(a[0], error)) throw CommandError(error);
-    JsonValue r;
+    Json r;
     r["file"] = a[0];
     r["width"] = screen.Width();
     r["height"] = screen.Height();
@@ -154,17 +154,17 @@ void RegisterHeadlessCommands(Application& app) {
   cmd.Register("pause", [&](const Args& a) {
     CommandMode::ExpectCount(a, 0, "pause");
     life.Pause();
-    return JsonValue();
+    return Json();
   }, "pause: the application is paused (as when minimised)");
   cmd.Register("resume", [&](const Args& a) {
     CommandMode::ExpectCount(a, 0, "resume");
     life.Resume();
-    return JsonValue();
+    return Json();
   }, "resume: the application resumes");
   cmd.Register("quit", [&](const Args& a) {
     CommandMode::ExpectCount(a, 0, "quit");
     life.Quit();
-    return JsonValue();
+    return Json();
   }, "quit: save and end");
 
   cmd.Register("state", [&cmd](const Args& a) {
@@ -173,20 +173,20 @@ void RegisterHeadlessCommands(Application& app) {
   }, "state: screen, frame, time and every subsystem's state");
 
   cmd.Register("help", [&cmd](const Args&) {
-    JsonValue list = JsonValue::MakeArray();
-    for (const std::string& name : cmd.Names()) list.Push(name);
-    JsonValue r;
+    Json list = Json::array();
+    for (const std::string& name : cmd.Names()) list.push_back(name);
+    Json r;
     r["commands"] = list;
     return r;
   }, "help: the command names");
 
   cmd.AddStateProvider("screen", [&screen] { return ScreenState(screen); });
-  cmd.AddStateProvider("frame", [&world] { return JsonValue(world.GetClock().FrameCount()); });
-  cmd.AddStateProvider("time", [&world] { return JsonValue(world.GetClock().UnscaledTime()); });
-  cmd.AddStateProvider("scaledTime", [&world] { return JsonValue(world.GetClock().Time()); });
-  cmd.AddStateProvider("timeScale", [&world] { return JsonValue(world.GetClock().TimeScale()); });
-  cmd.AddStateProvider("paused", [&life] { return JsonValue(life.IsPaused()); });
-  cmd.AddStateProvider("scene", [&world] { return JsonValue(world.ActiveScene()); });
+  cmd.AddStateProvider("frame", [&world] { return Json(world.GetClock().FrameCount()); });
+  cmd.AddStateProvider("time", [&world] { return Json(world.GetClock().UnscaledTime()); });
+  cmd.AddStateProvider("scaledTime", [&world] { return Json(world.GetClock().Time()); });
+  cmd.AddStateProvider("timeScale", [&world] { return Json(world.GetClock().TimeScale()); });
+  cmd.AddStateProvider("paused", [&life] { return Json(life.IsPaused()); });
+  cmd.AddStateProvider("scene", [&world] { return Json(world.ActiveScene()); });
 }
 
 }  // namespace engine

@@ -13,14 +13,14 @@ namespace game {
 namespace {
 
 using engine::CommandMode;
-using engine::JsonValue;
+using engine::Json;
 
 // How long the command waits for the deal servers (both attempts).
 constexpr double kCommandWaitSeconds = 2 * WinDealService::kFetchTimeoutSeconds + 1;
 
-JsonValue Summary(WinDealService& service) {
+Json Summary(WinDealService& service) {
   const auto& data = profile::GameData::Instance();
-  JsonValue r = JsonValue::MakeObject();
+  Json r = Json::object();
   r["loading"] = service.Loader().IsLoading();
   r["number"] = data.WinningDealNumber;
   r["winning"] = data.WinningDeal;
@@ -49,12 +49,12 @@ void RegisterWinDealCommands(engine::World& world) {
         const std::size_t before = service.Loader().AttemptCount();
         service.StartWinDealGame(a.empty());
         if (auto* http = w->FindService<engine::HttpClient>()) http->WaitUntilIdle(kCommandWaitSeconds);
-        JsonValue r = Summary(service);
-        JsonValue asked = JsonValue::MakeArray();
+        Json r = Summary(service);
+        Json asked = Json::array();
         const auto& attempts = service.Loader().Attempts();
         const std::size_t made = service.Loader().AttemptCount() - before;
         for (std::size_t i = made < attempts.size() ? attempts.size() - made : 0; i < attempts.size(); ++i)
-          asked.Push(attempts[i].url);
+          asked.push_back(attempts[i].url);
         r["asked"] = std::move(asked);
         return r;
       },

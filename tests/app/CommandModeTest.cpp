@@ -8,7 +8,7 @@
 namespace {
 
 using engine::CommandMode;
-using engine::JsonValue;
+using engine::Json;
 using nlohmann::json;
 
 json Answer(CommandMode& mode, const std::string& line) { return json::parse(mode.Execute(line)); }
@@ -16,7 +16,7 @@ json Answer(CommandMode& mode, const std::string& line) { return json::parse(mod
 TEST(CommandMode, AnswersWithTheHandlersMembers) {
   CommandMode mode;
   mode.Register("add", [](const CommandMode::Args& a) {
-    JsonValue r;
+    Json r;
     r["sum"] = CommandMode::NumberArg(a, 0, "a") + CommandMode::NumberArg(a, 1, "b");
     r["ok"] = false;  // cannot override the status
     return r;
@@ -31,7 +31,7 @@ TEST(CommandMode, FailuresAnswerOkFalse) {
   CommandMode mode;
   mode.Register("num", [](const CommandMode::Args& a) {
     CommandMode::ExpectCount(a, 1, "num N");
-    return JsonValue(CommandMode::IntArg(a, 0, "N"));
+    return Json(CommandMode::IntArg(a, 0, "N"));
   });
   for (const char* line : {"nosuch 1", "num", "num x", "num 1.5", "num 1 2", "num \"open"}) {
     const json a = Answer(mode, line);
@@ -61,16 +61,16 @@ TEST(CommandMode, QuotedWordsKeepTheirBlanks) {
 TEST(CommandMode, OwnedCommandsAndProvidersGoAwayWithTheirOwner) {
   CommandMode mode;
   auto owner = std::make_shared<const bool>(true);
-  mode.Register("mine", [](const CommandMode::Args&) { return JsonValue(); }, "", owner);
-  mode.AddStateProvider("a", [] { return JsonValue(1); });
-  mode.AddStateProvider("b", [] { return JsonValue("two"); }, owner);
-  mode.AddStateProvider("a", [] { return JsonValue(3); });  // replaces, keeps its place
+  mode.Register("mine", [](const CommandMode::Args&) { return Json(); }, "", owner);
+  mode.AddStateProvider("a", [] { return Json(1); });
+  mode.AddStateProvider("b", [] { return Json("two"); }, owner);
+  mode.AddStateProvider("a", [] { return Json(3); });  // replaces, keeps its place
   EXPECT_TRUE(mode.Has("mine"));
-  EXPECT_EQ(mode.State().Dump(), R"({"a":3,"b":"two"})");
+  EXPECT_EQ(engine::DumpLine(mode.State()), R"({"a":3,"b":"two"})");
   owner.reset();
   EXPECT_FALSE(mode.Has("mine"));
   EXPECT_EQ(Answer(mode, "mine")["ok"], false);
-  EXPECT_EQ(mode.State().Dump(), R"({"a":3})");
+  EXPECT_EQ(engine::DumpLine(mode.State()), R"({"a":3})");
 }
 
 TEST(CommandMode, RunAnswersEveryCommandOnItsOwnLineAndStops) {
@@ -79,11 +79,11 @@ TEST(CommandMode, RunAnswersEveryCommandOnItsOwnLineAndStops) {
   bool stop = false;
   mode.Register("tick", [&](const CommandMode::Args&) {
     ++count;
-    return JsonValue();
+    return Json();
   });
   mode.Register("quit", [&](const CommandMode::Args&) {
     stop = true;
-    return JsonValue();
+    return Json();
   });
   std::istringstream in("tick\n\ntick\nquit\ntick\n");
   std::ostringstream out;
@@ -99,29 +99,36 @@ TEST(CommandMode, RunAnswersEveryCommandOnItsOwnLineAndStops) {
   EXPECT_EQ(answers, 3);
 }
 
-TEST(JsonValue, DumpsValidJson) {
-  JsonValue v;
-  v["s"] = "quote\" back\\ nl\n ctl\x01";
-  v["n"] = 1.25;
-  v["i"] = 42;
-  v["big"] = 1e20;
-  v["nan"] = std::nan("");
-  v["b"] = true;
-  v["null"] = nullptr;
-  JsonValue arr;
-  arr.Push(1);
-  arr.Push(JsonValue::MakeObject());
-  arr.Push(JsonValue::MakeArray());
-  v["arr"] = arr;
-  const json j = json::parse(v.Dump());
+// Whatever a handler puts in its answer, the answer is one line of valid JSON:
+// quotes, control characters, broken UTF-8 and NaN included.
+TEST(CommandMode, AnswerIsOneValidLineWhateverTheText) {
+  CommandMode mode;
+  mode.Register("odd", [](const CommandMode::Args&) {
+    Json v;
+    v["s"] = "quote\" back\\ nl\n ctl\x01";
+    v["broken"] = std::string("ab\xff\xc3");
+    v["n"] = 1.25;
+    v["big"] = 1e20;
+    v["nan"] = std::nan("");
+    v["null"] = nullptr;
+    Json arr;
+    arr.push_back(1);
+    arr.push_back(Json::object());
+    arr.push_back(Json::array());
+    v["arr"] = arr;
+    return v;
+  });
+  const std::string line = mode.Execute("odd");
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  const json j = json::parse(line);
+  EXPECT_EQ(j["ok"], true);
   EXPECT_EQ(j["s"], "quote\" back\\ nl\n ctl\x01");
+  EXPECT_EQ(j["broken"], "ab\xef\xbf\xbd\xef\xbf\xbd");
   EXPECT_DOUBLE_EQ(j["n"].get<double>(), 1.25);
-  EXPECT_EQ(j["i"], 42);
   EXPECT_DOUBLE_EQ(j["big"].get<double>(), 1e20);
   EXPECT_TRUE(j["nan"].is_null());
-  EXPECT_EQ(j["b"], true);
+  EXPECT_TRUE(j["null"].is_null());
   EXPECT_EQ(j["arr"].dump(), "[1,{},[]]");
-  EXPECT_EQ(v.Dump().find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class Commands : public PageFixture {
     RegisterGameCommands(*world);
   }
   std::string Run(const std::string& line) { return cmd->Execute(line); }
-  std::string State() { return cmd->State().Dump(); }
+  std::string State() { return engine::DumpLine(cmd->State()); }
   engine::CommandMode* cmd = nullptr;
 };
 

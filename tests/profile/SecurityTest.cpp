@@ -100,4 +100,24 @@ TEST(SecurityTest, Base64MatchesTheStandardAlphabet) {
   }
 }
 
+// The decoder is stricter than OpenSSL's own: it refuses every malformed text
+// instead of reading '=' as a zero digit or a short group as whole bytes.
+TEST(SecurityTest, Base64DecodeRefusesMalformedText) {
+  const char* bad[] = {"Zg=", "Zm9vY", "Zg!=", "Zm9v\x80g==", "Z=g=", "=Zg=", "Z===", "====",
+                       "Zg==Zg==", "Zm9v====", "Zm-v", "Zm_v"};
+  for (const char* text : bad) EXPECT_THROW(Security::Base64Decode(text), DecryptError) << text;
+  EXPECT_EQ(Security::Base64Decode(" Zm9v\nYg==\r\n"), "foob");  // blanks between groups are allowed
+}
+
+// Every byte string survives the trip through the text form.
+TEST(SecurityTest, Base64RoundTripsEveryLength) {
+  std::string bytes;
+  for (int n = 0; n < 70; ++n) {
+    const std::string text = Security::Base64Encode(bytes);
+    EXPECT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
+    EXPECT_EQ(Security::Base64Decode(text), bytes) << n;
+    bytes += static_cast<char>(n * 37 + 11);
+  }
+}
+
 }  // namespace
