@@ -293,6 +293,7 @@ void NewGamePage::ClearLists() {
   dealRunning_ = false;
   MoveCanCollect = -1;
   ++tableGeneration_;
+  DropPendingWaits();
   ShowMask(maskForDealCard, false);
 }
 
@@ -440,27 +441,65 @@ void NewGamePage::ShowMask(engine::Node* mask, bool show) {
 }
 
 void NewGamePage::ShowMaskFor(engine::Node* mask, float seconds, std::function<void()> then) {
-  if (!mask) {
-    const int generation = tableGeneration_;
-    if (then)
-      Timer().After(seconds, [this, then, generation] { if (generation == tableGeneration_) then(); }, this,
-                    engine::TimeMode::Unscaled);
-    return;
+  if (mask) {
+    mask->SetActive(true);
+    ++maskHolds_;
   }
-  mask->SetActive(true);
-  ++maskHolds_;
-  // A wait that outlives its table (a new game was set up meanwhile) only
-  // lifts its mask.
-  const int generation = tableGeneration_;
-  Timer().After(
-      seconds,
-      [this, mask, then, generation] {
-        if (generation != tableGeneration_) return;
-        if (maskHolds_ > 0) --maskHolds_;
-        if (maskHolds_ == 0) mask->SetActive(false);
-        if (then) then();
-      },
-      this, engine::TimeMode::Unscaled);
+  auto run = [this, mask, then] {
+    if (mask) {
+      if (maskHolds_ > 0) --maskHolds_;
+      if (maskHolds_ == 0) mask->SetActive(false);
+    }
+    if (then) then();
+  };
+  // The wait is dropped with its table (ClearLists): a new game set up
+  // meanwhile never sees it.
+  auto id = std::make_shared<engine::TimerId>(0);
+  *id = Timer().After(seconds, [this, id] { RunPendingWait(*id); }, this, engine::TimeMode::Unscaled);
+  pendingWaits_.push_back({*id, std::move(run)});
+}
+
+void NewGamePage::RunPendingWait(engine::TimerId id) {
+  auto it = std::find_if(pendingWaits_.begin(), pendingWaits_.end(), [id](const PendingWait& w) { return w.id == id; });
+  if (it == pendingWaits_.end()) return;
+  std::function<void()> run = std::move(it->run);
+  pendingWaits_.erase(it);
+  run();
+  if (pendingWaits_.empty() && noMoveCheckPending_) RunNoMoveCheck();
+}
+
+void NewGamePage::FinishPendingWaits() {
+  // A step may start further ones (a removal after the wait of a move); each
+  // runs in the order it would have fallen due.
+  while (!pendingWaits_.empty()) {
+    auto& timers = Timer();
+    auto next = std::min_element(pendingWaits_.begin(), pendingWaits_.end(),
+                                 [&](const PendingWait& a, const PendingWait& b) {
+                                   return timers.Remaining(a.id) < timers.Remaining(b.id);
+                                 });
+    const engine::TimerId id = next->id;
+    timers.Cancel(id);
+    RunPendingWait(id);
+  }
+}
+
+void NewGamePage::DropPendingWaits() {
+  for (const PendingWait& w : pendingWaits_) Timer().Cancel(w.id);
+  pendingWaits_.clear();
+  noMoveCheckPending_ = false;
+}
+
+void NewGamePage::CheckNoMoveWhenSettled() {
+  if (pendingWaits_.empty()) RunNoMoveCheck();
+  else noMoveCheckPending_ = true;
+}
+
+void NewGamePage::RunNoMoveCheck() {
+  noMoveCheckPending_ = false;
+  if (State() != profile::GameState::Playing || !washedCardsList.empty()) return;
+  haveCanMoveCards = false;
+  OperateHint(true);
+  if (!haveCanMoveCards) Lose();
 }
 
 engine::Node* NewGamePage::OpenPanel(const std::string& path, bool singleton) {

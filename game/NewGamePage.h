@@ -306,6 +306,13 @@ class NewGamePage : public engine::Component {
   PokerCard* CreateCard(int suit, int number);
   void ShowMask(engine::Node* mask, bool show);
   void ShowMaskFor(engine::Node* mask, float seconds, std::function<void()> then = {});
+  // The timed steps of the table (ShowMaskFor): a save runs them at once.
+  void RunPendingWait(engine::TimerId id);
+  void FinishPendingWaits();
+  void DropPendingWaits();
+  // The no-move check waits until every timed step of the table is over.
+  void CheckNoMoveWhenSettled();
+  void RunNoMoveCheck();
   void RefreshIndicators(float dt);
   void BindButtons();
   engine::TweenManager& Tweens() const;
@@ -338,6 +345,12 @@ class NewGamePage : public engine::Component {
   bool pointerWasDown_ = false;
   int maskHolds_ = 0;
   int tableGeneration_ = 0;
+  struct PendingWait {
+    engine::TimerId id = 0;
+    std::function<void()> run;
+  };
+  std::vector<PendingWait> pendingWaits_;
+  bool noMoveCheckPending_ = false;
 };
 
 }  // namespace game

@@ -169,11 +169,7 @@ void NewGamePage::ClickCardBackToOpen(PokerCard* card) {
   ShowMaskFor(maskForDealCard, delay, [this] { CheckCanCollect(); });
   RefreshWashedCardListCollider();
   PlayOneShot("miniDeal");
-  if (washedCardsList.empty()) {
-    haveCanMoveCards = false;
-    OperateHint(true);
-    if (!haveCanMoveCards) Lose();
-  }
+  if (washedCardsList.empty()) CheckNoMoveWhenSettled();
   EnableUndoButtonIfNeeded();
 }
 

@@ -70,21 +70,26 @@ bool TableFits(const profile::PokerCardOptionsTable& lists, std::string& why) {
 }  // namespace
 
 void NewGamePage::SettleTable() {
-  if (State() != profile::GameState::Playing) return;
-  // A removal or a turn-up still waiting for its animation happens now, so
-  // the saved table is one the game can go on from.
-  for (int c = 0; c < kColumnCount; ++c)
-    if (EndsWithCompletedRun(FacesOf(DealCardsTotalList[c]))) CollectCard(c);
-  if (State() == profile::GameState::Playing) CheckLastCard_2();
+  // A removal, a turn-up, the second half of an undo or the end of a stock
+  // deal still waiting for its time happens now, in the order it was due, so
+  // the saved table is the one the game would have gone on from.
+  FinishPendingWaits();
 }
 
 void NewGamePage::GameDataSave() {
+  // Before the page has rebuilt the table from the record, the record is
+  // still the only copy of the game: it is left as it is.
+  if (!pageStarted_) return;
   CancelSelectCardList(true);
   SettleTable();
   auto& data = profile::GameData::Instance();
+  // Settling may have removed the eighth run: the game is then won.
+  if (State() == profile::GameState::Win) data.IsContinue = false;
   data.PokerCardOptionsLists.assign(12, {});
-  for (int i = 0; i < static_cast<int>(washedCardsList.size()); ++i)
+  for (int i = 0; i < static_cast<int>(washedCardsList.size()); ++i) {
+    washedCardsList[i]->CompleteMotions();  // a card on its way back from an undone deal
     data.PokerCardOptionsLists[0].push_back(OptionsOf(washedCardsList[i], i, kStockColumn, true));
+  }
   for (int c = 0; c < kColumnCount; ++c)
     for (int j = 0; j < static_cast<int>(DealCardsTotalList[c].size()); ++j) {
       PokerCard* card = DealCardsTotalList[c][j];

@@ -104,11 +104,7 @@ void NewGamePage::OnPlayerRelease(int cardColumn, int toColumn, bool, bool, bool
   }
   for (PokerCard* c : SelectedCardsList) c->DragOrNot = false;
   SelectedCardsList.clear();
-  if (moved && washedCardsList.empty()) {
-    haveCanMoveCards = false;
-    OperateHint(true);
-    if (!haveCanMoveCards) Lose();
-  }
+  if (moved && washedCardsList.empty()) CheckNoMoveWhenSettled();
   EnableUndoButtonIfNeeded();
 }
 

@@ -48,13 +48,26 @@ void NewGamePage::OnPopStepRelease() {
     if (r.To == kCollectColumn) {
       ScoreChange(-130);
       ShowMaskFor(maskForDealCard, 0.9f, [this] {
-        if (!StepActions.empty()) {
-          const UserStepAction second = StepActions.back();
+        // The step that completed the run goes too. A stock deal may have
+        // completed several runs: their removals are taken back first, each
+        // with its 130 points, so the table is the one before the deal.
+        auto fits = [this](const UserStepAction& step) {
           TableModel again;
           again.columns = AllFaces();
           again.stock.assign(washedCardsList.size(), CardFace{});
           again.collected.assign(CollectionCardsList_1.size(), CardFace{});
-          if (again.StepFits(RecordOf(second))) second.UodoStep();
+          return again.StepFits(RecordOf(step));
+        };
+        while (!StepActions.empty() && StepActions.back().To == kCollectColumn) {
+          const UserStepAction removal = StepActions.back();
+          StepActions.pop_back();
+          if (!fits(removal)) continue;
+          removal.UodoStep();
+          ScoreChange(-130);
+        }
+        if (!StepActions.empty()) {
+          const UserStepAction second = StepActions.back();
+          if (fits(second)) second.UodoStep();
           StepActions.pop_back();
         }
         if (StepActions.empty()) DisableUndoButton();

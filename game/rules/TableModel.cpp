@@ -186,9 +186,16 @@ bool TableModel::Undo() {
   steps.pop_back();
   if (r.To == kCollectColumn) {
     ScoreChange(-kCollectScore);
+    // The further removals of the same stock deal go back with it.
+    while (!steps.empty() && steps.back().To == kCollectColumn) {
+      const StepRecord removal = steps.back();
+      steps.pop_back();
+      if (UodoStep(removal)) ScoreChange(-kCollectScore);
+    }
     if (!steps.empty()) {
       const StepRecord second = steps.back();
-      if (UodoStep(second)) steps.pop_back();
+      UodoStep(second);
+      steps.pop_back();
     }
   }
   ++moves;
