@@ -30,6 +30,12 @@ struct GamePageHooks {
   // The bottom banner and the full-screen ad of a new game (true: an ad showed).
   std::function<void()> requestBanner;
   std::function<bool()> showFullScreenAd;
+  // Height in screen pixels of a banner on show along the bottom edge (0 when
+  // none); the page stands its bottom bar on it.
+  std::function<float()> bannerHeight;
+  // Opens the rules walkthrough of the first-game guide, without the banner;
+  // empty: the page opens the template itself.
+  std::function<void()> openGuideRules;
   // Applies background, card back and card face (theme pickers).
   std::function<void()> refreshAppearance;
   std::function<void()> refreshBackground;

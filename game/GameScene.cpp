@@ -62,20 +62,25 @@ engine::Text* AddText(Node* parent, const std::string& name, Vec3 pos, Vec2 size
   return t;
 }
 
-// A bottom-bar button: a touch area with an icon and a caption.
+// A bottom-bar button: a touch area with an icon and a caption. The button's
+// place (its origin, 70 units above the screen's bottom edge) is the table's;
+// the touch area and the pictures hang below it so that the whole button stays
+// within the lowest kBarHeight units, under the lowest card of a squeezed column.
 Node* AddBarButton(engine::World& w, Node* bar, const std::string& name, const std::string& icon,
                    const std::string& caption, engine::Text** label = nullptr) {
   Node* b = bar->CreateChild(name);
-  b->SetSize({104, 120});
+  b->SetSize({112, NewGamePage::kBarHeight});
+  b->SetPivot({0.5f, NewGamePage::kBarOriginY / NewGamePage::kBarHeight});
   auto* area = b->AddComponent<engine::Image>();
   area->SetColor({1, 1, 1, 0});
+  const float centre = NewGamePage::kBarHeight * 0.5f - NewGamePage::kBarOriginY;
   Node* ic = b->CreateChild("Icon");
-  ic->SetLocalPosition({0, 14, 0});
-  ic->SetSize({56, 56});
+  ic->SetLocalPosition({0, centre + 11, 0});
+  ic->SetSize({46, 46});
   auto* iconImg = ic->AddComponent<engine::Image>(TableSprite(w, icon));
   iconImg->SetRaycastTarget(false);
   iconImg->SetPreserveAspect(true);
-  engine::Text* t = AddText(b, "Text", {0, -34, 0}, {130, 30}, 21, caption);
+  engine::Text* t = AddText(b, "Text", {0, centre - 24, 0}, {124, 24}, 19, caption);
   auto* button = b->AddComponent<engine::Button>();
   button->SetTargetGraphic(iconImg);
   if (label) *label = t;
@@ -150,22 +155,22 @@ NewGamePage* BuildGameScene(engine::World& w) {
   top->SetAnchors({0.5f, 1}, {0.5f, 1});
   top->SetAnchoredPosition({0, -70});
   top->SetSize({720, 100});
-  // Between the removed-runs pile (left) and the stock (right); the page moves
-  // the group to the bottom bar in landscape, where the columns reach the top.
+  // The page places the group above the pile row in portrait and in the
+  // bottom bar in landscape, where the columns reach the top.
   Node* stats = top->CreateChild("Stats");
-  engine::Text* scoreLabel = AddText(stats, "ScoreLabel", {-125, -12, 0}, {120, 26}, 19, Local("Play.Score", "Score"));
-  engine::Text* scoreValue = AddText(stats, "scoreValueNumber", {-125, -38, 0}, {120, 32}, 27, "0");
-  engine::Text* movesLabel = AddText(stats, "MovesLabel", {0, -12, 0}, {120, 26}, 19, Local("Play.Moves", "Moves"));
-  engine::Text* movesValue = AddText(stats, "stepCountsNumber", {0, -38, 0}, {120, 32}, 27, "0");
-  engine::Text* timeLabel = AddText(stats, "TimeLabel", {125, -12, 0}, {120, 26}, 19, Local("Play.Time", "Time"));
-  engine::Text* timeValue = AddText(stats, "clockValueNumber", {125, -38, 0}, {120, 32}, 27, "00:00");
+  engine::Text* scoreLabel = AddText(stats, "ScoreLabel", {-140, -10, 0}, {136, 24}, 17, Local("Play.Score", "Score"));
+  engine::Text* scoreValue = AddText(stats, "scoreValueNumber", {-140, -36, 0}, {136, 30}, 25, "0");
+  engine::Text* movesLabel = AddText(stats, "MovesLabel", {0, -10, 0}, {136, 24}, 17, Local("Play.Moves", "Moves"));
+  engine::Text* movesValue = AddText(stats, "stepCountsNumber", {0, -36, 0}, {136, 30}, 25, "0");
+  engine::Text* timeLabel = AddText(stats, "TimeLabel", {140, -10, 0}, {136, 24}, 17, Local("Play.Time", "Time"));
+  engine::Text* timeValue = AddText(stats, "clockValueNumber", {140, -36, 0}, {136, 30}, 25, "00:00");
   for (engine::Text* t : {scoreLabel, movesLabel, timeLabel}) t->SetColor({1, 1, 1, 0.75f});
   Node* status = top->CreateChild("Status");
   status->SetLocalPosition({0, 45, 0});
-  engine::Text* clock = AddText(status, "CurrentTimeText", {0, -23, 0}, {120, 24}, 18, "00:00");
+  engine::Text* clock = AddText(status, "CurrentTimeText", {-305, -9, 0}, {76, 24}, 17, "00:00");
   clock->SetColor({1, 1, 1, 0.8f});
   Node* battery = top->CreateChild("BatteryBg");
-  battery->SetLocalPosition({320, 45, 0});
+  battery->SetLocalPosition({315, 36, 0});
   battery->SetSize({36, 16});
   auto* batteryFrame = battery->AddComponent<engine::Image>();
   batteryFrame->SetColor({1, 1, 1, 0.35f});
@@ -235,11 +240,14 @@ NewGamePage* BuildGameScene(engine::World& w) {
   bottom->SetAnchors({0, 0}, {1, 0});
   bottom->SetAnchoredPosition({0, 70});
   bottom->SetSizeDelta({0, 140});
+  // The bar's picture covers the lowest kBarHeight units only.
   Node* bottomBg = bottom->CreateChild("BottomBg");
-  bottomBg->SetAnchors({0, 0}, {1, 1});
-  bottomBg->SetSizeDelta({0, 0});
+  bottomBg->SetAnchors({0, 0}, {1, 0});
+  bottomBg->SetPivot({0.5f, 0});
+  bottomBg->SetSizeDelta({0, NewGamePage::kBarHeight});
+  bottomBg->SetAnchoredPosition({0, 0});
   bottomBg->AddComponent<engine::Image>(TableSprite(w, "bg_bottombar"))->SetRaycastTarget(false);
-  engine::Text* hintText = AddText(bottom, "HintDescText", {0, 100, 0}, {600, 34}, 24, "");
+  engine::Text* hintText = AddText(bottom, "HintDescText", {0, 40, 0}, {600, 34}, 24, "");
   Node* btnSetting = AddBarButton(w, bottom, "btnSetting", "icon_setting", Local("Play.Setting", "Settings"));
   Node* btnDaily = AddBarButton(w, bottom, "btnDailyChallenge", "icon_daily", Local("Play.Daily", "Daily"));
   Node* btnStart = AddBarButton(w, bottom, "btnStartGame", "icon_newgame", Local("Play.NewGame", "New game"));

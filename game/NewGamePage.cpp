@@ -157,6 +157,7 @@ void NewGamePage::Update() {
   const float dt = GetWorld()->GetClock().DeltaTime();
   // 1. Indicators and the undo debounce.
   RefreshIndicators(GetWorld()->GetClock().UnscaledDeltaTime());
+  FollowBanner();
   popStepTime -= dt;
   // 2. A fresh table waits for its deal.
   if (washedCardsList.size() == kDeckSize) {
@@ -334,7 +335,8 @@ void NewGamePage::ShowGuide() {
   StartGame(false);
   SetState(profile::GameState::Start);
   if (profile::PlayerData::Instance().NeedGuide) {
-    if (engine::Node* rules = OpenPanel("Prefabs/RulesPanel")) (void)rules;
+    if (Hooks().openGuideRules) Hooks().openGuideRules();
+    else OpenPanel("Prefabs/RulesPanel");
   }
 }
 

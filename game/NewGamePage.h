@@ -57,6 +57,13 @@ class NewGamePage : public engine::Component {
   static constexpr engine::Vec2 PortraitScreen{720, 1280};
   static constexpr engine::Vec2 LandscapeScreen{1280, 720};
   static constexpr int NoAdsGameCount = 5;
+  // The bottom bar: its buttons' origin lies kBarOriginY above the bar's
+  // lower edge and everything of it within the lowest kBarHeight units, under
+  // the last card of a column squeezed to its limit (big cards included).
+  static constexpr float kBarHeight = 84;
+  static constexpr float kBarOriginY = 70;
+  // Big card pictures and the places beside them, in layout units.
+  static constexpr engine::Vec2 BigCardSize{92, 132};
 
   // Lists of cards.
   std::vector<PokerCard*> initialCardsList;
@@ -235,6 +242,10 @@ class NewGamePage : public engine::Component {
   engine::Vec3 CollectPilePosition(int i) const;
   float RootWidth() const;
   float RootHeight() const;
+  // The height the columns may use: the root area less a banner along its
+  // bottom edge (the bottom bar stands on the banner).
+  float LayoutHeight() const { return RootHeight() - bannerInset_; }
+  float BannerInset() const { return bannerInset_; }
 
   // Orientation (NewGamePageOrientation.cpp).
   void DeviceChangeDelayToCheck(float delayTime);
@@ -351,6 +362,8 @@ class NewGamePage : public engine::Component {
   };
   std::vector<PendingWait> pendingWaits_;
   bool noMoveCheckPending_ = false;
+  float bannerInset_ = 0;
+  void FollowBanner();
 };
 
 }  // namespace game

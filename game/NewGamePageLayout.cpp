@@ -24,13 +24,13 @@ void NewGamePage::ResetCardSpace(int column) { CardListSpaceInfoList[column].Res
 void NewGamePage::CalcColumnSpace(int column) {
   if (column < 0 || column >= kColumnCount) return;
   game::CalcColumnSpace(CardListSpaceInfoList[column], FacesOf(DealCardsTotalList[column]),
-                        CardListAbleToMoveNumber[column], dealCardsPosition.y, RootHeight());
+                        CardListAbleToMoveNumber[column], dealCardsPosition.y, LayoutHeight());
 }
 
 void NewGamePage::CalcColumnSpaceAvg(int column) {
   if (column < 0 || column >= kColumnCount) return;
   game::CalcColumnSpaceAvg(CardListSpaceInfoList[column], FacesOf(DealCardsTotalList[column]),
-                           CardListAbleToMoveNumber[column], dealCardsPosition.y, RootHeight());
+                           CardListAbleToMoveNumber[column], dealCardsPosition.y, LayoutHeight());
 }
 
 engine::Vec3 NewGamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUpQuick, float delay) {

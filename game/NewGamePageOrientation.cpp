@@ -1,6 +1,7 @@
 // The three arrangements of the page (portrait, portrait with big cards,
 // landscape), the left-hand mirror and the re-layout of every card.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Node.h"
 #include "engine/screen/Screen.h"
@@ -82,25 +83,24 @@ void NewGamePage::LayOutForOrientation() {
 
 void NewGamePage::ApplyArrangement() {
   const Arrangement& a = arrangement_;
+  // Big cards take the places of their own size, so that an empty column's
+  // place and the pile's lie exactly under the cards that go there.
+  auto sizePlace = [](engine::Node* n, bool big) {
+    if (n) n->SetSize(big ? BigCardSize : PokerCard::CommonCardSize);
+  };
   for (int c = 0; c < kColumnCount; ++c) {
     engine::Node* p = dealcardbgground[c];
     if (!p) continue;
     p->SetLocalPosition(a.placeholders[c]);
-    auto* img = p->GetComponent<engine::Image>();
-    if (a.placeholderNativeSize && img && img->GetSprite()) SetNativeUnits(img);
-    else p->SetSize(PokerCard::CommonCardSize);
+    sizePlace(p, a.placeholderNativeSize);
   }
   if (cardCollectionbgground) {
     cardCollectionbgground->SetLocalPosition(a.pile);
-    auto* img = cardCollectionbgground->GetComponent<engine::Image>();
-    if (a.bigCards && img && img->GetSprite()) SetNativeUnits(img);
-    else cardCollectionbgground->SetSize(PokerCard::CommonCardSize);
+    sizePlace(cardCollectionbgground, a.bigCards);
   }
   if (btnResetBackCards) {
     btnResetBackCards->SetLocalPosition(a.stock);
-    auto* img = btnResetBackCards->GetComponent<engine::Image>();
-    if (a.bigCards && img && img->GetSprite()) SetNativeUnits(img);
-    else btnResetBackCards->SetSize(PokerCard::CommonCardSize);
+    sizePlace(btnResetBackCards, a.bigCards);
   }
   auto placeX = [](engine::Node* n, float x) {
     if (n) n->SetLocalPosition({x, 0, 0});
@@ -112,21 +112,40 @@ void NewGamePage::ApplyArrangement() {
   if (btnPopStep) placeX(btnPopStep->GetNode(), a.btnPopStep);
   placeX(btnMoreGame, a.btnMoreGame);
   if (btnMoreGame) btnMoreGame->SetActive(a.moreGameShown);
-  if (TopUI) {
-    TopUI->SetAnchoredPosition(a.topAnchor);
-    if (engine::Node* stats = TopUI->Find("Stats")) {
-      const float toBottomBar = RootHeight() + a.topAnchor.y - a.bottomAnchor.y;
-      stats->SetLocalPosition(a.landscape ? engine::Vec3(0, 38 - toBottomBar, 0) : engine::Vec3(0, 0, 0));
-    }
+  if (TopUI) TopUI->SetAnchoredPosition(a.topAnchor);
+  engine::Node* stats = TopUI ? TopUI->Find("Stats") : nullptr;
+  if (!stats && BottomUI) stats = BottomUI->Find("Stats");
+  if (stats) {
+    engine::Node* home = a.statsInBottomBar ? BottomUI : TopUI;
+    if (home && stats->Parent() != home) stats->SetParent(home);
+    stats->SetLocalPosition(a.statsPos);
   }
   if (MiddleUI) MiddleUI->SetAnchoredPosition(a.middleAnchor);
-  if (BottomUI && a.setBottomAnchor) BottomUI->SetAnchoredPosition(a.bottomAnchor);
-  if (BatteryBgTransform) {
-    const engine::Vec3 p = BatteryBgTransform->LocalPosition();
-    BatteryBgTransform->SetLocalPosition({p.x, a.batteryY, p.z});
+  // The bar stands on a banner along the bottom edge.
+  if (BottomUI) BottomUI->SetAnchoredPosition({0, (a.setBottomAnchor ? a.bottomAnchor.y : kBarOriginY) + bannerInset_});
+  if (BatteryBgTransform) BatteryBgTransform->SetLocalPosition(a.batteryAt);
+  if (CurrentTimeText) {
+    engine::Node* clock = CurrentTimeText->GetNode();
+    const engine::Vec3 status = clock->Parent() ? clock->Parent()->LocalPosition() : engine::Vec3{};
+    clock->SetLocalPosition({a.clockAt.x - status.x, a.clockAt.y - status.y, 0});
   }
-  if (CurrentTimeText) CurrentTimeText->GetNode()->SetLocalPosition(a.clockPos);
   if (BottomUIBg) BottomUIBg->SetActive(a.bottomBgShown);
+}
+
+void NewGamePage::FollowBanner() {
+  if (!Hooks().bannerHeight) return;
+  const float scale = UICanvasScaler && UICanvasScaler->ScaleFactor() > 0 ? UICanvasScaler->ScaleFactor() : 1;
+  const float inset = std::max(0.f, Hooks().bannerHeight()) / scale;
+  if (std::fabs(inset - bannerInset_) < 0.5f) return;
+  // Cards in flight or in the hand finish first; the change waits a frame.
+  if (!pageStarted_ || !SelectedCardsList.empty() || State() == profile::GameState::Start || MaskBlocking()) return;
+  bannerInset_ = inset;
+  ApplyArrangement();
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (DealCardsTotalList[c].empty()) continue;
+    CalcColumnSpace(c);
+    RefreshColumnSite(c, false, -1, false, 0);
+  }
 }
 
 void NewGamePage::RefreshLeftHand() {

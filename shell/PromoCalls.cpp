@@ -25,6 +25,7 @@ void PromoCalls::SetVideoAdEnable(bool on) {
 void PromoCalls::LoadBannerAd(bool show) {
   if (Wire().loadBannerAd) Wire().loadBannerAd(show);
 }
+float PromoCalls::BottomBannerHeight() { return Wire().bottomBannerHeight ? Wire().bottomBannerHeight() : 0.f; }
 bool PromoCalls::NativeAdLoaded() { return Wire().nativeAdLoaded && Wire().nativeAdLoaded(); }
 void PromoCalls::SetAdsMuted(bool muted) {
   if (Wire().setAdsMuted) Wire().setAdsMuted(muted);

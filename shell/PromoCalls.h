@@ -25,6 +25,7 @@ struct PromoWiring {
   std::function<bool()> videoAdEnable;
   std::function<void(bool)> setVideoAdEnable;
   std::function<void(bool show)> loadBannerAd;  // bottom banner
+  std::function<float()> bottomBannerHeight;    // screen pixels, 0 when none
   std::function<bool()> nativeAdLoaded;
   std::function<void(bool muted)> setAdsMuted;
   std::function<void()> analyticsInit;
@@ -52,6 +53,7 @@ struct PromoCalls {
   static bool VideoAdEnable();
   static void SetVideoAdEnable(bool on);
   static void LoadBannerAd(bool show);
+  static float BottomBannerHeight();
   static bool NativeAdLoaded();
   static void SetAdsMuted(bool muted);
   static void AnalyticsInit();

@@ -20,6 +20,7 @@
 #include "profile/AppConfig.h"
 #include "profile/ProfileStorage.h"
 #include "shell/AppGameRoot.h"
+#include "shell/PromoCalls.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellTemplates.h"
 #include "shell/localization/DeviceLanguage.h"
@@ -27,6 +28,7 @@
 #include "shell/panels/AlertPanel.h"
 #include "shell/panels/LoadingPanel.h"
 #include "shell/panels/NewGamePanel.h"
+#include "shell/panels/RulesPanel.h"
 #include "shell/popup/BackKeyManager.h"
 
 namespace shell {
@@ -96,6 +98,17 @@ void InstallGamePageHooks(engine::World& world) {
   };
   hooks.unregisterBackKey = [](const std::string& key) {
     if (BackKeyManager* keys = BackKeyManager::Init()) keys->UnRegister(key);
+  };
+  // The bottom banner at every table set-up, the full-screen ad of a new game
+  // (placement 1; true when one showed).
+  hooks.requestBanner = [] { PromoCalls::LoadBannerAd(true); };
+  hooks.showFullScreenAd = [] { return PromoCalls::RefreshFullAd(1); };
+  hooks.bannerHeight = [] { return PromoCalls::BottomBannerHeight(); };
+  // The first-game guide's walkthrough runs without the banner.
+  hooks.openGuideRules = [w] {
+    if (RulesPanel::Instance()) return;
+    if (engine::Node* rules = BasePopupPanel::OpenPanel(*w, RulesPanel::kPath))
+      if (auto* r = rules->GetComponent<RulesPanel>()) r->showAd = false;
   };
   // AppGameRoot::DataSave keeps the table on pause and quit.
   hooks.rootSavesTable = AppGameRoot::Instance() != nullptr;

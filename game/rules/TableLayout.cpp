@@ -1,6 +1,7 @@
 #include "game/rules/TableLayout.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace game {
@@ -74,6 +75,18 @@ engine::Vec3 CollectPileOffset(int i, bool landscape, bool towardsLeft) {
   return engine::Vec3((towardsLeft ? -35.f : 35.f) * p, 0, 0);
 }
 
+namespace {
+// Rows of the top bar (its origin lies 70 or 130 units below the screen's top
+// edge in portrait, 60 in landscape; y up): the portrait strip above the pile
+// row, and the landscape corner above the pile.
+constexpr float kTopStripRowY = 36;
+constexpr float kTopStripStatsY = 58;
+constexpr float kCornerRowY = 42;
+// The readouts in the landscape bottom bar (origin 70 above the screen's
+// bottom edge): labels 56 and values 30 above the edge.
+constexpr float kBottomBarStatsY = -4;
+}  // namespace
+
 bool CanUseBigCard(bool landscape, float rootWidth) { return landscape || rootWidth > kAllBigCardMinWidth; }
 
 float BigCardPitch(float rootWidth) {
@@ -112,6 +125,12 @@ Arrangement MakeArrangement(bool landscape, float rootWidth, bool longScreen) {
     a.batteryY = 45;
     a.clockPos = {0, -23, 0};
     a.bottomBgShown = true;
+    a.statsInBottomBar = false;
+    a.statsPos = {0, kTopStripStatsY, 0};
+    // The clock and the battery keep to the screen's edges.
+    const float half = std::max(360.f, rootWidth * 0.5f);
+    a.clockAt = {-(half - 55), kTopStripRowY, 0};
+    a.batteryAt = {half - 45, kTopStripRowY, 0};
   } else {
     a.pitch = 112;
     for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {112.f * c - 580, 525, 0};
@@ -133,6 +152,10 @@ Arrangement MakeArrangement(bool landscape, float rootWidth, bool longScreen) {
     a.batteryY = 35;
     a.clockPos = {63, 0, 0};
     a.bottomBgShown = false;
+    a.statsInBottomBar = true;
+    a.statsPos = {0, kBottomBarStatsY, 0};
+    a.clockAt = {552, kCornerRowY, 0};
+    a.batteryAt = {610, kCornerRowY, 0};
   }
   return a;
 }
@@ -146,6 +169,9 @@ void MirrorLeftHand(Arrangement& a, bool leftHand) {
     a.pile = {-a.pile.x, a.pile.y, 0};
     const float start = leftHand ? -428.f : -580.f;
     for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {start + a.pitch * c, 560, 0};
+    // The clock and the battery follow the pile to its corner.
+    a.clockAt.x = leftHand ? -std::fabs(a.clockAt.x) : std::fabs(a.clockAt.x);
+    a.batteryAt.x = leftHand ? -std::fabs(a.batteryAt.x) : std::fabs(a.batteryAt.x);
   }
   a.stock = {-a.stock.x, a.stock.y, 0};
   a.btnPopStep = -a.btnPopStep;

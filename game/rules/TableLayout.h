@@ -54,6 +54,15 @@ struct Arrangement {
   float batteryY = 45;
   engine::Vec3 clockPos{};
   bool bottomBgShown = true;
+  // Our own top-bar look, kept out of the removed-runs pile's path and the
+  // columns: in portrait the readouts, the clock and the battery share the
+  // strip above the pile row (top-bar frame); in landscape the readouts sit in
+  // the bottom bar's middle, under the lowest card the squeeze allows, and
+  // the clock with the battery in the corner above the pile.
+  bool statsInBottomBar = false;
+  engine::Vec3 statsPos{};    // in the top bar, or in the bottom bar
+  engine::Vec3 clockAt{};     // the clock text, in the top bar's frame
+  engine::Vec3 batteryAt{};   // the battery, in the top bar's frame
   float rightHandPileX = -258;  // where the pile goes back to when the mirror is undone
   bool leftHand = false;         // the places are mirrored for the left hand
 };

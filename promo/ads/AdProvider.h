@@ -103,6 +103,9 @@ class AdProvider {
   bool Muted() const { return muted_; }
   // The back key while a full-screen ad of this provider is on screen.
   virtual void OnBackKey() {}
+  // Height in screen pixels of a banner on show along the bottom edge; 0 when
+  // none (a service that overlays the game's window keeps its own room).
+  virtual float BottomBannerHeight() const { return 0; }
   // Once a frame (unscaled seconds): timed loads, countdowns.
   virtual void Update(engine::World& world, float unscaledDt) {}
 

@@ -1,5 +1,7 @@
 #include "promo/ads/SimulatedAdProvider.h"
 
+#include <algorithm>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -88,6 +90,14 @@ class SimulatedAd : public Ad {
     if (overlay_) overlay_->PressButton();
   }
 
+  float BottomBannerHeight() const {
+    engine::Node* root = banner_.Get();
+    engine::Node* strip = root ? root->Find("Banner") : nullptr;
+    if (!strip || position_ != AdPosition::Bottom || !strip->ActiveInHierarchy()) return 0;
+    const engine::Rect r = strip->LocalRect();
+    return strip->LocalToWorld({0, r.y + r.h}).y - strip->LocalToWorld({0, r.y}).y;
+  }
+
  private:
   void PlaceBanner() {
     if (!banner_) banner_ = MakeSimulatedBanner(world_, position_);
@@ -120,6 +130,13 @@ void SimulatedAdProvider::Update(engine::World&, float unscaledDt) {
   const auto current = ads_;  // ticks may create ads
   for (const auto& w : current)
     if (auto ad = w.lock()) static_cast<SimulatedAd*>(ad.get())->Tick(unscaledDt);
+}
+
+float SimulatedAdProvider::BottomBannerHeight() const {
+  float h = 0;
+  for (const auto& w : ads_)
+    if (auto ad = w.lock()) h = std::max(h, static_cast<const SimulatedAd*>(ad.get())->BottomBannerHeight());
+  return h;
 }
 
 void SimulatedAdProvider::OnBackKey() {

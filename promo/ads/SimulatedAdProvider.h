@@ -23,6 +23,7 @@ class SimulatedAdProvider : public AdProvider {
   std::shared_ptr<Ad> Create(AdFormat format, const std::string& unitId, AdPosition position) override;
   void OnBackKey() override;
   void Update(engine::World& world, float unscaledDt) override;
+  float BottomBannerHeight() const override;
 
  private:
   engine::World& world_;

@@ -162,6 +162,7 @@ void WireShellCalls(engine::World& world) {
   wire.loadBannerAd = [](bool show) {
     if (AdHelper* h = AdHelper::Instance()) h->LoadBannerAd(show, AdPosition::Bottom);
   };
+  wire.bottomBannerHeight = [ads] { return ads->Provider().BottomBannerHeight(); };
   wire.nativeAdLoaded = [] {
     NativeAdManager* n = NativeAdManager::Instance();
     return n && n->IsLoaded();

@@ -97,11 +97,9 @@ void RulesPanel::DeviceChangeOnOnScreenChange() {
   const bool portrait = IsPortraitLayout(GetWorld());
   Arrange(portrait);
   FitSheet();
-  if (portrait) {
-    if (showAd) PromoCalls::LoadBannerAd(true);
-  } else {
-    PromoCalls::LoadBannerAd(false);
-  }
+  // The guide's walkthrough (showAd off) keeps the banner away in both
+  // orientations; Hide() gives the table its banner back.
+  PromoCalls::LoadBannerAd(portrait && showAd);
 }
 
 void RulesPanel::Arrange(bool portrait) {
@@ -141,6 +139,7 @@ void RulesPanel::Hide() {
   closing_ = true;
   MarkShown(false);
   CancelScreenChangeEvent();
+  if (!showAd) PromoCalls::LoadBannerAd(true);
   auto* tweens = engine::TweenManager::Of(GetNode());
   engine::Weak<RulesPanel> self(this);
   if (tweens && PanelRectTransform) {

@@ -72,7 +72,8 @@ void AddTablePieces(std::vector<AssetEntry>& out) {
     e.index = i;
     out.push_back(std::move(e));
   }
-  PixelSize card = CardFacePixels(0);
+  // The places are drawn at the big card's size: normal cards show them scaled down.
+  PixelSize card = CardFacePixels(1);
   const char* places[3] = {"place_empty", "place_stock", "place_collect"};
   for (int i = 0; i < 3; ++i) {
     AssetEntry e = Picture(kGameScreenDir, places[i], Recipe::Place, card.width, card.height);

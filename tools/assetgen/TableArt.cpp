@@ -56,24 +56,8 @@ void DrawPlace(Canvas& canvas, int kind) {
   cairo_set_line_width(cr, 1.2 * u);
   cairo_stroke(cr);
   double cx = w / 2, cy = h / 2;
-  if (kind == 1) {
-    // The stock: a circling arrow.
-    double r = 14 * u;
-    SetColor(cr, kWhite, 0.55);
-    cairo_set_line_width(cr, 3.2 * u);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, -M_PI * 0.35, M_PI * 1.45);
-    cairo_stroke(cr);
-    double a = -M_PI * 0.35;
-    double ex = cx + r * std::cos(a), ey = cy + r * std::sin(a);
-    cairo_new_path(cr);
-    cairo_move_to(cr, ex + 6.5 * u, ey + 1.5 * u);
-    cairo_line_to(cr, ex - 3.5 * u, ey - 5.5 * u);
-    cairo_line_to(cr, ex - 2.0 * u, ey + 7.0 * u);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-  } else if (kind == 2) {
+  // The stock's place (kind 1) is a plain empty place: an empty stock deals nothing.
+  if (kind == 2) {
     // The removed runs: the four suits in a diamond.
     SetColor(cr, kWhite, 0.5);
     double d = 10 * u, s = 11 * u;
