@@ -135,7 +135,7 @@ struct Application::Impl {
   Vec2 MouseToWorld(int x, int y) const;
   // Handles the queued events; true when there was any.
   bool PollEvents();
-  enum class Shown { No, Refreshed, Changed };
+  enum class Shown { No, Changed };
   Shown DrawWindowFrame(bool force);
   bool Idle() const;
   int WindowLoop();
@@ -147,7 +147,6 @@ struct Application::Impl {
   int framesDrawn = 0;
   int framesShown = 0;
   bool windowDamaged = false;  // exposed, resized or restored: show the next frame
-  SteadyClock::time_point lastShown{};
 };
 
 bool Application::Impl::OpenWindow() {
@@ -462,8 +461,6 @@ void Application::Impl::PrintFirstFrame(double sceneFrameMs) {
 }
 
 namespace {
-// A window whose picture has not changed is still shown again this often.
-constexpr auto kRefreshPeriod = std::chrono::milliseconds(500);
 // With nothing animating, the world still runs this often (components that
 // watch the time, such as a clock text, see it), waiting for events between.
 constexpr int kIdleWaitMs = 100;
@@ -474,15 +471,15 @@ constexpr int kQuietFramesBeforeIdle = 10;
 Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
   drawer->DrawFrame(*world, kTableColor);
   // The software renderer spends most of a frame rasterising and copying the
-  // picture to the window; a frame equal to the one on screen is not redrawn.
-  const auto now = SteadyClock::now();
-  const bool changed = force || windowDamaged || recorder->ChangedSinceShown();
-  if (!changed && now - lastShown < kRefreshPeriod) return Shown::No;
-  recorder->Show();
+  // picture to the window: a frame equal to the one on screen is not drawn at
+  // all, and a changed one redraws and shows only where it changed. A window
+  // that was exposed, resized or restored is drawn whole.
+  const bool whole = force || windowDamaged;
+  if (!whole && !recorder->ChangedSinceShown()) return Shown::No;
+  recorder->Show(whole);
   ++framesShown;
-  lastShown = now;
   windowDamaged = false;
-  return changed ? Shown::Changed : Shown::Refreshed;
+  return Shown::Changed;
 }
 
 bool Application::Impl::Idle() const {
@@ -521,9 +518,7 @@ int Application::Impl::WindowLoop() {
     if (quietFrames >= kQuietFramesBeforeIdle) {
       // Nothing moves: sleep until an event arrives (handled at once, so input
       // is not delayed) or the idle tick is due.
-      const auto nextRefresh = duration_cast<milliseconds>(lastShown + kRefreshPeriod - SteadyClock::now()).count();
-      const int wait = static_cast<int>(std::clamp<long long>(nextRefresh, 1, kIdleWaitMs));
-      SDL_WaitEventTimeout(nullptr, wait);
+      SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
       continue;
     }
     // Pace to the target rate when the present did not wait for the display.

@@ -1,6 +1,7 @@
 #include "engine/app/FrameRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -13,6 +14,22 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 static_assert(sizeof(Vertex) == 8 * sizeof(float), "Vertex must have no padding for SameBytes");
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+Rect Meet(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+constexpr int kTile = 32;
+// Beyond this share of the screen a whole frame is as cheap as the parts.
+constexpr float kWholeShare = 0.6f;
+constexpr std::size_t kMaxRects = 24;
 }  // namespace
 
 void FrameRecorder::Frame::Clear() {
@@ -36,23 +53,149 @@ bool FrameRecorder::Same(const Frame& a, const Frame& b) {
   return SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices);
 }
 
-bool FrameRecorder::ChangedSinceShown() const {
-  return !anyShown_ || frame_.unknownTexture || !Same(frame_, shown_);
+bool FrameRecorder::SameCall(const Frame& a, std::size_t i, const Frame& b, std::size_t j) {
+  const Call& x = a.calls[i];
+  const Call& y = b.calls[j];
+  if (x.kind != y.kind) return false;
+  if (x.kind == Call::NoClip) return true;
+  if (std::memcmp(&x.bounds, &y.bounds, sizeof(Rect)) != 0) return false;
+  if (x.kind == Call::Clip) return true;
+  // A texture the recorder cannot keep may be a new one at an old address.
+  if (x.texture != y.texture || (x.texture && (!x.keep || !y.keep))) return false;
+  if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
+  return std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
+                     sizeof(Vertex) * static_cast<std::size_t>(x.vertexCount)) == 0 &&
+         std::memcmp(a.indices.data() + x.firstIndex, b.indices.data() + y.firstIndex,
+                     sizeof(int) * static_cast<std::size_t>(x.indexCount)) == 0;
 }
 
-void FrameRecorder::Show() {
-  target_.BeginFrame(frame_.clear);
+bool FrameRecorder::Damage(std::vector<Rect>& out) const {
+  out.clear();
+  const Frame& now = frame_;
+  const Frame& old = shown_;
+  if (!anyShown_ || now.width != old.width || now.height != old.height || !(now.clear == old.clear)) return false;
+  if (now.clear.a < 1) return false;  // the clear colour is set, not blended: only a whole frame clears
+  const std::size_t n = now.calls.size(), m = old.calls.size();
+  std::size_t prefix = 0;
+  while (prefix < n && prefix < m && SameCall(now, prefix, old, prefix)) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < n - prefix && suffix < m - prefix && SameCall(now, n - 1 - suffix, old, m - 1 - suffix)) ++suffix;
+  const int cols = (now.width + kTile - 1) / kTile, rows = (now.height + kTile - 1) / kTile;
+  if (cols <= 0 || rows <= 0) return false;
+  std::vector<unsigned char> tiles(static_cast<std::size_t>(cols) * rows, 0);
+  auto mark = [&](const Call& c) {
+    if (c.kind != Call::Triangles || c.bounds.w <= 0 || c.bounds.h <= 0) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.bounds.x)) / kTile);
+    const int x1 = std::min(cols - 1, static_cast<int>(std::ceil(c.bounds.x + c.bounds.w) - 1) / kTile);
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.bounds.y)) / kTile);
+    const int y1 = std::min(rows - 1, static_cast<int>(std::ceil(c.bounds.y + c.bounds.h) - 1) / kTile);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) tiles[static_cast<std::size_t>(y) * cols + x] = 1;
+  };
+  const std::size_t midNow = n - prefix - suffix, midOld = m - prefix - suffix;
+  if (midNow == midOld) {
+    // The same number of calls in between: most stayed, some changed in place.
+    for (std::size_t k = prefix; k < prefix + midNow; ++k) {
+      if (SameCall(now, k, old, k)) continue;
+      // A changed clip changes what the following calls show: their bounds
+      // (which hold the clip) differ too, so they mark their own areas.
+      mark(now.calls[k]);
+      mark(old.calls[k]);
+    }
+  } else {
+    for (std::size_t k = prefix; k < n - suffix; ++k) mark(now.calls[k]);
+    for (std::size_t k = prefix; k < m - suffix; ++k) mark(old.calls[k]);
+  }
+  // Runs of marked tiles per row, merged downwards while they keep their span.
+  std::vector<Rect> rects;
+  struct Run {
+    int x0, x1, y0, y1;
+  };
+  std::vector<Run> open, next;
+  std::size_t marked = 0;
+  auto flush = [&](const Run& r) {
+    rects.push_back({static_cast<float>(r.x0 * kTile), static_cast<float>(r.y0 * kTile),
+                     static_cast<float>((r.x1 - r.x0 + 1) * kTile), static_cast<float>((r.y1 - r.y0 + 1) * kTile)});
+  };
+  for (int y = 0; y < rows; ++y) {
+    next.clear();
+    for (int x = 0; x < cols; ++x) {
+      if (!tiles[static_cast<std::size_t>(y) * cols + x]) continue;
+      int end = x;
+      while (end + 1 < cols && tiles[static_cast<std::size_t>(y) * cols + end + 1]) ++end;
+      marked += static_cast<std::size_t>(end - x + 1);
+      Run run{x, end, y, y};
+      for (auto it = open.begin(); it != open.end(); ++it)
+        if (it->x0 == x && it->x1 == end) {
+          run.y0 = it->y0;
+          open.erase(it);
+          break;
+        }
+      next.push_back(run);
+      x = end;
+    }
+    for (const Run& r : open) flush(r);
+    std::swap(open, next);
+  }
+  for (const Run& r : open) flush(r);
+  if (marked > kWholeShare * static_cast<float>(cols * rows) || rects.size() > kMaxRects) return false;
+  const Rect screen{0, 0, static_cast<float>(now.width), static_cast<float>(now.height)};
+  for (Rect& r : rects) r = Meet(r, screen);
+  out = std::move(rects);
+  return true;
+}
+
+void FrameRecorder::Replay(const Rect* within) {
+  if (within) {
+    target_.SetClipRect(within);
+    // The clear colour first, as BeginFrame gives a whole frame.
+    Vertex v[4];
+    const Vec2 corners[4] = {{within->x, within->y},
+                             {within->x + within->w, within->y},
+                             {within->x + within->w, within->y + within->h},
+                             {within->x, within->y + within->h}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = corners[i];
+      v[i].color = frame_.clear;
+    }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    target_.DrawTriangles(nullptr, v, 4, kQuad, 6);
+  }
   for (const Call& c : frame_.calls) {
     switch (c.kind) {
-      case Call::Clip: target_.SetClipRect(&c.clip); break;
-      case Call::NoClip: target_.SetClipRect(nullptr); break;
+      case Call::Clip:
+        if (within) {
+          const Rect r = Meet(c.clip, *within);
+          target_.SetClipRect(&r);
+        } else {
+          target_.SetClipRect(&c.clip);
+        }
+        break;
+      case Call::NoClip: target_.SetClipRect(within); break;
       case Call::Triangles:
+        if (within && !Overlap(c.bounds, *within)) break;
         target_.DrawTriangles(c.texture, frame_.vertices.data() + c.firstVertex, c.vertexCount,
                               frame_.indices.data() + c.firstIndex, c.indexCount);
         break;
     }
   }
-  target_.EndFrame();
+}
+
+bool FrameRecorder::ChangedSinceShown() const {
+  return !anyShown_ || frame_.unknownTexture || !Same(frame_, shown_);
+}
+
+void FrameRecorder::Show(bool whole) {
+  if (!whole && target_.KeepsPixels() && Damage(damage_)) {
+    target_.BeginPartialFrame();
+    for (const Rect& r : damage_) Replay(&r);
+    target_.EndPartialFrame(damage_.data(), static_cast<int>(damage_.size()));
+  } else {
+    damage_.clear();
+    target_.BeginFrame(frame_.clear);
+    Replay(nullptr);
+    target_.EndFrame();
+  }
   // The shown frame is kept to compare the next ones with; the buffers swap so
   // that neither allocates again once warm.
   std::swap(frame_, shown_);
@@ -69,6 +212,7 @@ void FrameRecorder::BeginFrame(Color clear) {
     anyShown_ = false;
   }
   frame_.Clear();
+  clipOn_ = false;
   frame_.clear = clear;
   frame_.width = target_.Width();
   frame_.height = target_.Height();
@@ -84,6 +228,18 @@ void FrameRecorder::DrawTriangles(const Texture* texture, const Vertex* vertices
     if (it != made_.end()) c.keep = it->second.lock();
     if (!c.keep) frame_.unknownTexture = true;
   }
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  for (int i = 1; i < vertexCount; ++i) {
+    x0 = std::min(x0, vertices[i].position.x);
+    x1 = std::max(x1, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y);
+    y1 = std::max(y1, vertices[i].position.y);
+  }
+  // Whole pixels, one more on each side: filtering and rounding reach that far.
+  x0 = std::floor(x0) - 1;
+  y0 = std::floor(y0) - 1;
+  c.bounds = {x0, y0, std::ceil(x1) + 1 - x0, std::ceil(y1) + 1 - y0};
+  if (clipOn_) c.bounds = Meet(c.bounds, clipNow_);
   c.firstVertex = static_cast<int>(frame_.vertices.size());
   c.vertexCount = vertexCount;
   c.firstIndex = static_cast<int>(frame_.indices.size());
@@ -96,7 +252,9 @@ void FrameRecorder::DrawTriangles(const Texture* texture, const Vertex* vertices
 void FrameRecorder::SetClipRect(const Rect* worldRect) {
   Call c;
   c.kind = worldRect ? Call::Clip : Call::NoClip;
-  if (worldRect) c.clip = *worldRect;
+  if (worldRect) c.clip = c.bounds = *worldRect;
+  clipOn_ = worldRect != nullptr;
+  if (worldRect) clipNow_ = *worldRect;
   frame_.calls.push_back(c);
 }
 

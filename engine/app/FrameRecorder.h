@@ -15,6 +15,13 @@
 // texture can never take the address of one on screen. Textures are made by
 // the target renderer; one the recorder did not hand out makes its frame count
 // as changed.
+//
+// When the target keeps its pixels between frames (the software window), a
+// shown frame redraws and presents only where it differs from the one on
+// screen: the calls that differ mark 32-pixel tiles, the marked tiles merge
+// into a few rectangles, and within each rectangle the frame is replayed,
+// clipped, leaving out the calls that lie outside it. A pulsing button, a
+// dragged run or a flying card costs its own area, not the window's.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -30,10 +37,14 @@ class FrameRecorder : public Renderer {
 
   // The frame recorded last differs from the one last shown (or none was shown).
   bool ChangedSinceShown() const;
-  // Draws the recorded frame on the target renderer and presents it.
-  void Show();
+  // Draws the recorded frame on the target renderer and presents it: only the
+  // parts that changed when the target keeps its pixels, unless `whole` (the
+  // window was exposed or resized and holds no trusted picture).
+  void Show(bool whole = false);
   // Draw calls in the recorded frame (tests).
   std::size_t CallCount() const { return frame_.calls.size(); }
+  // The rectangles the last Show redrew (world pixels); empty after a whole frame.
+  const std::vector<Rect>& LastDamage() const { return damage_; }
 
   void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
@@ -54,6 +65,10 @@ class FrameRecorder : public Renderer {
     std::shared_ptr<Texture> keep;  // `texture`, alive while the frame is kept
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     Rect clip{};
+    // Triangles: the screen area the call can touch (its bounding box, widened
+    // a pixel for filtering, within the clip rectangle in force); clips: the
+    // rectangle.
+    Rect bounds{};
   };
   struct Frame {
     Color clear{};
@@ -65,6 +80,11 @@ class FrameRecorder : public Renderer {
     void Clear();
   };
   static bool Same(const Frame& a, const Frame& b);
+  static bool SameCall(const Frame& a, std::size_t i, const Frame& b, std::size_t j);
+  // The rectangles where frame_ differs from shown_; false when the whole
+  // frame is to be drawn.
+  bool Damage(std::vector<Rect>& out) const;
+  void Replay(const Rect* within);
   std::shared_ptr<Texture> Remember(std::shared_ptr<Texture> t);
 
   Renderer& target_;
@@ -73,6 +93,9 @@ class FrameRecorder : public Renderer {
   std::uint64_t targetId_;
   Frame frame_, shown_;
   bool anyShown_ = false;
+  bool clipOn_ = false;  // while recording: the clip rectangle in force
+  Rect clipNow_{};
+  std::vector<Rect> damage_;
   // Every texture handed out, to keep the ones a frame draws with.
   std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
   std::size_t pruneAt_ = 64;

@@ -56,6 +56,13 @@ class Renderer {
   virtual bool ProducesPixels() const { return true; }
   // Writes the last drawn frame as a PNG; false when this renderer cannot.
   virtual bool SaveScreenshot(const std::string& pngPath) { return false; }
+  // True when the picture stays on the target after a frame (the software
+  // window, offscreen surfaces): a later frame may then redraw and show only
+  // the parts that changed, between BeginPartialFrame (no clear) and
+  // EndPartialFrame (shows only `rects`, world pixels).
+  virtual bool KeepsPixels() const { return false; }
+  virtual void BeginPartialFrame() {}
+  virtual void EndPartialFrame(const Rect* rects, int count) { EndFrame(); }
 
  protected:
   // Every texture made so far is gone: caches keyed on the old id drop theirs.

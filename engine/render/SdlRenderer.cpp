@@ -198,8 +198,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 
 SdlRenderer::~SdlRenderer() {
   alive_.reset();  // textures still held elsewhere no longer touch SDL
-  tintLru_.clear();
-  tintIndex_.clear();
+  copyLru_.clear();
+  copyIndex_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);  // also frees every texture it made
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -225,9 +225,10 @@ void SdlRenderer::Resize(int width, int height) {
   }
   alive_ = std::make_shared<bool>(true);
   fileCache_.clear();
-  tintLru_.clear();
-  tintIndex_.clear();
-  tintBytes_ = 0;
+  copyLru_.clear();
+  copyIndex_.clear();
+  seenOnce_.clear();
+  copyBytes_ = 0;
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   renderer_ = r;
@@ -241,17 +242,18 @@ void SdlRenderer::Resize(int width, int height) {
 void SdlRenderer::ForgetTexture(SDL_Texture* t) {
   if (t == batchTexture_ && batchVertexCount_ > 0) Flush();
   if (t == batchTexture_) batchTexture_ = nullptr;
-  // Tinted copies of it go too.
-  for (auto it = tintLru_.begin(); it != tintLru_.end();) {
-    if (it->source == t) {
+  // Prepared copies of it go too (a new texture may take its address).
+  for (auto it = copyLru_.begin(); it != copyLru_.end();) {
+    if (it->key.source == t) {
       SDL_DestroyTexture(it->copy);
-      tintBytes_ -= it->bytes;
-      tintIndex_.erase({it->source, it->rgba});
-      it = tintLru_.erase(it);
+      copyBytes_ -= it->bytes;
+      copyIndex_.erase(it->key);
+      it = copyLru_.erase(it);
     } else {
       ++it;
     }
   }
+  for (auto it = seenOnce_.begin(); it != seenOnce_.end();) it = it->source == t ? seenOnce_.erase(it) : std::next(it);
 }
 
 std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
@@ -311,43 +313,127 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlRenderer::TintedCopy(SDL_Texture* source, SDL_Surface* src, std::uint32_t rgba) {
-  const auto key = std::make_pair(source, rgba);
-  if (auto it = tintIndex_.find(key); it != tintIndex_.end()) {
-    tintLru_.splice(tintLru_.begin(), tintLru_, it->second);
-    return it->second->copy;
+void SdlRenderer::BeginPartialFrame() {
+  batchVertexCount_ = 0;
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+  frameCalls_ = 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::EndPartialFrame(const Rect* rects, int count) {
+  Flush();
+  lastFrameCalls_ = frameCalls_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!window_ || !software_) {
+    if (window_)
+      SDL_RenderPresent(renderer_);
+    else
+      SDL_RenderFlush(renderer_);
+    return;
   }
-  if (!src) return nullptr;
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, kFormat);
-  if (!dst) return nullptr;
+  SDL_RenderFlush(renderer_);  // runs the queued drawing into the window's surface
+  std::vector<SDL_Rect> shown;
+  shown.reserve(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(r.x + r.w)));
+    const int top = std::max(0, static_cast<int>(std::floor(height_ - (r.y + r.h))));
+    const int bottom = std::min(height_, static_cast<int>(std::ceil(height_ - r.y)));
+    if (x1 > x0 && bottom > top) shown.push_back({x0, top, x1 - x0, bottom - top});
+  }
+  if (!shown.empty() &&
+      SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
+    SDL_RenderPresent(renderer_);  // no surface to update in parts: show it whole
+}
+
+namespace {
+
+// dst = src with every channel multiplied by the tint (rounded), 4 pixels a step.
+void TintRows(SDL_Surface* src, SDL_Surface* dst, std::uint32_t rgba) {
   const Uint32 cr = (rgba >> 24) & 0xFF, cg = (rgba >> 16) & 0xFF, cb = (rgba >> 8) & 0xFF, ca = rgba & 0xFF;
-  SDL_LockSurface(src);
-  SDL_LockSurface(dst);
+  auto mul = [](Uint32 v, Uint32 c) { const Uint32 t = v * c + 128; return (t + (t >> 8)) >> 8; };
   for (int y = 0; y < src->h; ++y) {
     const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-    for (int x = 0; x < src->w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Memory order of ARGB8888: blue, green, red, alpha.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i c = _mm_set_epi16(static_cast<short>(ca), static_cast<short>(cr), static_cast<short>(cg),
+                                    static_cast<short>(cb), static_cast<short>(ca), static_cast<short>(cr),
+                                    static_cast<short>(cg), static_cast<short>(cb));
+    auto scale = [&](__m128i v16) {
+      const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v16, c), half);
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= src->w; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i lo = scale(_mm_unpacklo_epi8(p, zero)), hi = scale(_mm_unpackhi_epi8(p, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < src->w; ++x) {
       const Uint32 p = in[x];
-      const Uint32 a = ((p >> 24) * ca + 127) / 255, r = (((p >> 16) & 0xFF) * cr + 127) / 255;
-      const Uint32 g = (((p >> 8) & 0xFF) * cg + 127) / 255, b = ((p & 0xFF) * cb + 127) / 255;
-      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      out[x] = (mul(p >> 24, ca) << 24) | (mul((p >> 16) & 0xFF, cr) << 16) | (mul((p >> 8) & 0xFF, cg) << 8) |
+               mul(p & 0xFF, cb);
     }
   }
-  SDL_UnlockSurface(dst);
-  SDL_UnlockSurface(src);
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, SDL_Surface* pixels, const SDL_Rect& src, int w, int h,
+                                       std::uint32_t rgba, bool& temporary) {
+  temporary = false;
+  const CopyKey key{source, rgba, src.x, src.y, src.w, src.h, w, h};
+  if (auto it = copyIndex_.find(key); it != copyIndex_.end()) {
+    copyLru_.splice(copyLru_.begin(), copyLru_, it->second);
+    return it->second->copy;
+  }
+  if (!pixels || w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  if (!dst) return nullptr;
+  SDL_Rect from = src;
+  int ok = 0;
+  if (w == src.w && h == src.h) {
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    ok = SDL_BlitSurface(pixels, &from, dst, nullptr);
+  } else {
+    ok = SDL_SoftStretchLinear(pixels, &from, dst, nullptr);
+  }
+  if (ok != 0) {
+    SDL_FreeSurface(dst);
+    return nullptr;
+  }
+  if (rgba != 0xFFFFFFFFu) {
+    SDL_LockSurface(dst);
+    TintRows(dst, dst, rgba);
+    SDL_UnlockSurface(dst);
+  }
   SDL_Texture* copy = MakeTexture(renderer_, dst);
   SDL_FreeSurface(dst);
   if (!copy) return nullptr;
-  const size_t bytes = static_cast<size_t>(src->w) * src->h * 4;
-  tintLru_.push_front({source, rgba, copy, bytes});
-  tintIndex_[key] = tintLru_.begin();
-  tintBytes_ += bytes;
-  while (tintBytes_ > tintBudget_ && tintLru_.size() > 1) {
-    Tinted& old = tintLru_.back();
+  // A size seen for the first time may be a frame of a scaling animation that
+  // never comes again: that copy is drawn once and dropped. A size asked for
+  // again is kept.
+  if (seenOnce_.size() > 4096) seenOnce_.clear();
+  if (seenOnce_.insert(key).second) {
+    temporary = true;
+    return copy;
+  }
+  seenOnce_.erase(key);
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  copyLru_.push_front({key, copy, bytes});
+  copyIndex_[key] = copyLru_.begin();
+  copyBytes_ += bytes;
+  while (copyBytes_ > copyBudget_ && copyLru_.size() > 1) {
+    Prepared& old = copyLru_.back();
     SDL_DestroyTexture(old.copy);
-    tintBytes_ -= old.bytes;
-    tintIndex_.erase({old.source, old.rgba});
-    tintLru_.pop_back();
+    copyBytes_ -= old.bytes;
+    copyIndex_.erase(old.key);
+    copyLru_.pop_back();
   }
   return copy;
 }
@@ -463,18 +549,38 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     box = {cx - dst.h * 0.5f, cy - dst.w * 0.5f, dst.h, dst.w};
   }
   const bool tinted = (r & g & b & a) != 255;
-  if (tinted && software_) {
+  if (software_ && pixels && flip == SDL_FLIP_NONE && angle == 0) {
+    // The software renderer copies whole pixels: the picture is first made at
+    // the drawn size (and tint), then copied one to one. A copy cut by a clip
+    // rectangle then shows exactly the pixels of the uncut one, which a
+    // scaled copy does not (the scaler rounds the cut edges anew), and a
+    // cached copy is cheaper than scaling and tinting every frame.
+    const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
+    const int w = static_cast<int>(std::lround(box.x + box.w)) - x0;
+    const int h = static_cast<int>(std::lround(box.y + box.h)) - y0;
+    if (w <= 0 || h <= 0) return true;
+    const SDL_Rect at{x0, y0, w, h};
     const std::uint32_t key = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
-    if (SDL_Texture* copy = pixels ? TintedCopy(native, pixels, key) : nullptr) {
-      native = copy;
-    } else {
-      SDL_SetTextureColorMod(native, r, g, b);
-      SDL_SetTextureAlphaMod(native, a);
+    SDL_Texture* use = native;
+    SDL_Rect from = src;
+    bool temporary = false;
+    if (w != src.w || h != src.h || tinted) {
+      if (SDL_Texture* copy = PreparedCopy(native, pixels, src, w, h, key, temporary)) {
+        use = copy;
+        from = {0, 0, w, h};
+      }
     }
-  } else {
-    SDL_SetTextureColorMod(native, r, g, b);
-    SDL_SetTextureAlphaMod(native, a);
+    const bool modulate = use == native;
+    SDL_SetTextureColorMod(use, modulate ? r : 255, modulate ? g : 255, modulate ? b : 255);
+    SDL_SetTextureAlphaMod(use, modulate ? a : 255);
+    SDL_SetTextureBlendMode(use, tex->Opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, use, &from, &at);
+    if (temporary) SDL_DestroyTexture(use);  // runs the queued copy first
+    ++frameCalls_;
+    return true;
   }
+  SDL_SetTextureColorMod(native, r, g, b);
+  SDL_SetTextureAlphaMod(native, a);
   SDL_SetTextureBlendMode(native, tex->Opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (flip == SDL_FLIP_NONE && angle == 0)
     SDL_RenderCopyF(renderer_, native, &src, &box);
@@ -644,6 +750,13 @@ void SdlRenderer::EndFrame() {
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderer::ReadPixels(std::vector<std::uint32_t>& argb) {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  argb.assign(static_cast<size_t>(width_) * height_, 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, kFormat, argb.data(), width_ * 4) == 0;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

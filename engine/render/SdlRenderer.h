@@ -4,8 +4,9 @@
 // renderer (headless screenshots, benchmarks). Affine quads and fans go through
 // SDL_RenderGeometry; consecutive triangles with one texture are batched into
 // one call. Axis-aligned quads (most images) take SDL's rectangle copy, which
-// the software renderer blits far faster; there a tinted quad uses a cached
-// tinted copy of its picture, as modulated blits are slow. Opaque pictures drawn
+// the software renderer blits far faster; there a scaled or tinted quad is
+// copied one to one from a cached copy of its picture at the drawn size and
+// tint, as scaled and modulated blits are slow. Opaque pictures drawn
 // opaque skip blending. Textures are filtered linearly; with the software
 // renderer a picture drawn at less than half its size is drawn from a
 // box-filtered half/quarter/... copy made on first need (SDL has no mipmaps).
@@ -14,7 +15,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -24,6 +27,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -47,6 +51,13 @@ class SdlRenderer : public Renderer {
   int Height() const override { return height_; }
   void SetClipRect(const Rect* worldRect) override;
   bool SaveScreenshot(const std::string& pngPath) override;
+  // The pixels drawn so far (ARGB8888, rows top to bottom); false on failure.
+  bool ReadPixels(std::vector<std::uint32_t>& argb);
+  // The software renderer draws into memory that it keeps between frames.
+  bool KeepsPixels() const override { return software_; }
+  void BeginPartialFrame() override;
+  // A window shows only these rectangles (SDL_UpdateWindowSurfaceRects).
+  void EndPartialFrame(const Rect* rects, int count) override;
 
   // Follows a window resize (window mode: re-reads the output size; offscreen:
   // makes a new surface of this size).
@@ -54,8 +65,8 @@ class SdlRenderer : public Renderer {
   bool IsSoftware() const { return software_; }
   // SDL draw calls of the last frame (after batching).
   int DrawCallsLastFrame() const { return lastFrameCalls_; }
-  // Tinted picture copies held (software renderer).
-  size_t TintedCopies() const { return tintLru_.size(); }
+  // Pictures copied at a drawn size and tint, held (software renderer).
+  size_t PreparedCopies() const { return copyLru_.size(); }
   SDL_Renderer* NativeRenderer() const { return renderer_; }
   // A texture is going away: draws what is batched with it first.
   void ForgetTexture(SDL_Texture* texture);
@@ -68,7 +79,10 @@ class SdlRenderer : public Renderer {
                          unsigned char a);
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                    int indexCount);
-  SDL_Texture* TintedCopy(SDL_Texture* source, SDL_Surface* pixels, std::uint32_t rgba);
+  // The picture's `src` part at w x h pixels, multiplied by the tint `rgba`;
+  // `temporary` when the caller is to destroy it after drawing.
+  SDL_Texture* PreparedCopy(SDL_Texture* source, SDL_Surface* pixels, const SDL_Rect& src, int w, int h,
+                            std::uint32_t rgba, bool& temporary);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
 
   SDL_Window* window_ = nullptr;
@@ -83,16 +97,24 @@ class SdlRenderer : public Renderer {
   int batchVertexCount_ = 0;
   int frameCalls_ = 0, lastFrameCalls_ = 0;
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
-  struct Tinted {
+  struct CopyKey {
     SDL_Texture* source;
     std::uint32_t rgba;
+    int x, y, w, h, toW, toH;
+    bool operator<(const CopyKey& o) const {
+      return std::tie(source, rgba, x, y, w, h, toW, toH) < std::tie(o.source, o.rgba, o.x, o.y, o.w, o.h, o.toW, o.toH);
+    }
+  };
+  struct Prepared {
+    CopyKey key;
     SDL_Texture* copy;
     size_t bytes;
   };
-  std::list<Tinted> tintLru_;  // most recent first
-  std::map<std::pair<SDL_Texture*, std::uint32_t>, std::list<Tinted>::iterator> tintIndex_;
-  size_t tintBytes_ = 0;
-  size_t tintBudget_ = 48u << 20;
+  std::list<Prepared> copyLru_;  // most recent first
+  std::map<CopyKey, std::list<Prepared>::iterator> copyIndex_;
+  std::set<CopyKey> seenOnce_;
+  size_t copyBytes_ = 0;
+  size_t copyBudget_ = 24u << 20;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -86,13 +86,10 @@ TEST_F(AppWindowIdle, StillFramesAreNotRedrawnAndChangesShowAtOnce) {
   EXPECT_EQ(app.Run("Still"), 0);
   ASSERT_EQ(ticks.size(), static_cast<size_t>(kMove + 3));
 
-  // Frames kQuietFrom..kMove change nothing: at most the periodic refresh
-  // (every half second) shows one of them.
-  const double quietSeconds = std::chrono::duration<double>(ticks[kMove].at - ticks[kQuietFrom].at).count();
-  const int quietShows = ticks[kMove].shown - ticks[kQuietFrom].shown;
-  EXPECT_LE(quietShows, 1 + static_cast<int>(quietSeconds / 0.5)) << "over " << quietSeconds << " s";
+  // Frames kQuietFrom..kMove change nothing: none of them is shown.
+  EXPECT_EQ(ticks[kMove].shown, ticks[kQuietFrom].shown);
   // After a few still frames the loop sleeps between frames instead of running
-  // at 60 per second (a wait may end early to meet the refresh).
+  // at 60 per second.
   const auto lastSix = ticks[kMove].at - ticks[kMove - 6].at;
   EXPECT_GE(lastSix, 6 * std::chrono::milliseconds(40)) << "60 frames per second would take 100 ms";
   // The frame that moved the square is shown (its count is visible one frame later).
