@@ -24,6 +24,9 @@
 #if QUENBY_WITH_PROMO_PANELS
 #include "promo/panels/PromoInstall.h"
 #endif
+#if QUENBY_WITH_THEMES
+#include "themes/ThemeInstall.h"
+#endif
 
 namespace quenby {
 
@@ -59,6 +62,9 @@ const char* RegisterScenes(engine::Application& app) {
   shell::InstallShell(app);
 #if QUENBY_WITH_PROMO_PANELS
   promo::InstallPromo(world);
+#endif
+#if QUENBY_WITH_THEMES
+  themes::InstallThemes(world);
 #endif
   return shell::kBootScene;
 #else

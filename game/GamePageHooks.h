@@ -46,6 +46,8 @@ struct GamePageHooks {
   // face by name ("Diamond12") and the back; null falls back to the built-in sets.
   std::function<std::shared_ptr<engine::Sprite>(const std::string& name)> themeCardFace;
   std::function<std::shared_ptr<engine::Sprite>()> themeCardBack;
+  // The background picture of theme `index` for the present orientation.
+  std::function<std::shared_ptr<engine::Sprite>(int index)> themeBackground;
   // Localised text of `group` and `key`; empty when unknown.
   std::function<std::string(const std::string& group, const std::string& key)> localText;
   // Automatic-rotation freeze during the deal and the win, release after.

@@ -249,7 +249,8 @@ NewGamePage* BuildGameScene(engine::World& w) {
   bottomBg->AddComponent<engine::Image>(TableSprite(w, "bg_bottombar"))->SetRaycastTarget(false);
   engine::Text* hintText = AddText(bottom, "HintDescText", {0, 40, 0}, {600, 34}, 24, "");
   Node* btnSetting = AddBarButton(w, bottom, "btnSetting", "icon_setting", Local("Play.Setting", "Settings"));
-  Node* btnDaily = AddBarButton(w, bottom, "btnDailyChallenge", "icon_daily", Local("Play.Daily", "Daily"));
+  // The theme button (its place keeps the name of the daily challenge's).
+  Node* btnDaily = AddBarButton(w, bottom, "btnDailyChallenge", "icon_theme", Local("Play.Theme", "Themes"));
   Node* btnStart = AddBarButton(w, bottom, "btnStartGame", "icon_newgame", Local("Play.NewGame", "New game"));
   auto* effect = btnStart->AddComponent<ScaleEff>();
   effect->Init(1.05f, 0.95f, 0.2f, false);

@@ -103,6 +103,7 @@ void NewGamePage::Start() {
   DisableUndoButton();
   BindButtons();
   // 5. Appearance, then continue a saved game.
+  RefreshBackground();
   if (Hooks().refreshAppearance) Hooks().refreshAppearance();
   Show();
   // 6. Back key.

@@ -236,6 +236,8 @@ class NewGamePage : public engine::Component {
   // Every card takes the pictures of the present face, back and theme
   // settings (the appearance pickers call it after a change).
   void RefreshCardAppearance();
+  // The table background for the theme, background setting and orientation.
+  void RefreshBackground();
   void RefreshCollectPostion();
   void HideCoveredPileCards();
   engine::Vec3 ColumnTop(int column) const;

@@ -78,6 +78,7 @@ void NewGamePage::LayOutForOrientation() {
   profile::PlayerData::Instance().GameOrientation = gameOrientation_;
   if (profile::CommonSetting::Instance().LeftHand) RefreshLeftHandButRefreshOtherPos();
   RefreshPositionAfterLhOrDeviceChange();
+  RefreshBackground();
   if (Hooks().refreshBackground) Hooks().refreshBackground();
 }
 

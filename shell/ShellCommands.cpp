@@ -28,6 +28,14 @@ namespace {
 
 bool Visible(const engine::Node* n) { return n && n->ActiveInHierarchy() && !n->IsDestroying(); }
 
+// A panel shown inside another (a page of a tabbed panel) owns its own buttons.
+bool OwnButton(const PanelComponent* panel, const PanelButton* b) {
+  for (const engine::Node* n = b->GetNode(); n; n = n->Parent())
+    for (const auto& c : n->Components())
+      if (auto* owner = dynamic_cast<const PanelComponent*>(c.get()); owner && !c->IsDestroying()) return owner == panel;
+  return false;
+}
+
 engine::Vec2 WorldCentre(const engine::Node* n) {
   const engine::Rect r = n->LocalRect();
   return n->LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
@@ -107,7 +115,7 @@ engine::Json PanelsState(engine::World& world) {
     std::vector<int> seen;
     for (PanelButton* b : found) {
       auto* button = b->GetNode()->GetComponent<engine::Button>();
-      if (!Visible(b->GetNode()) || !button || !button->IsInteractable()) continue;
+      if (!Visible(b->GetNode()) || !button || !button->IsInteractable() || !OwnButton(p, b)) continue;
       if (std::find(seen.begin(), seen.end(), b->Index) != seen.end()) continue;
       seen.push_back(b->Index);
       buttons.push_back(b->Index);
@@ -132,7 +140,7 @@ engine::Json ClickPanelButton(engine::World& world, const std::string& name, int
   // The top-most (last drawn) visible button with that index.
   PanelButton* target = nullptr;
   for (PanelButton* b : found)
-    if (b->Index == index && Visible(b->GetNode())) target = b;
+    if (b->Index == index && Visible(b->GetNode()) && OwnButton(panel, b)) target = b;
   if (!target) throw engine::CommandError("panel '" + name + "' has no visible button " + std::to_string(index));
   auto* input = world.FindService<engine::PointerInput>();
   if (!input) throw engine::CommandError("no pointer input");

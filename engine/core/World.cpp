@@ -75,6 +75,11 @@ void World::RegisterScene(const std::string& name, std::function<void(World&)> b
   sceneBuilders_[name] = std::move(builder);
 }
 
+std::function<void(World&)> World::SceneBuilder(const std::string& name) const {
+  auto it = sceneBuilders_.find(name);
+  return it == sceneBuilders_.end() ? std::function<void(World&)>() : it->second;
+}
+
 void World::LoadScene(const std::string& name) { pendingScene_ = name; }
 
 void World::LoadSceneNow(const std::string& name) {

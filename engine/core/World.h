@@ -44,6 +44,8 @@ class World {
   // Scenes are built by registered functions; LoadScene runs at the end of the
   // frame: every non-persistent root is destroyed and the builder runs.
   void RegisterScene(const std::string& name, std::function<void(World&)> builder);
+  // The builder registered under `name` (empty when none), so a layer can wrap it.
+  std::function<void(World&)> SceneBuilder(const std::string& name) const;
   void LoadScene(const std::string& name);
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveScene() const { return activeScene_; }

@@ -255,7 +255,7 @@ TEST(AppHeadless, SettingsFileAndLanguageComeFromTheCommandLine) {
     app.Start();
     const auto& packaged = app.GetWorld().Service<engine::BuildSettings>();
     EXPECT_EQ(packaged.Get(engine::BuildSettings::kDealServer), "content/");
-    EXPECT_EQ(packaged.Get(engine::BuildSettings::kThemeHost), "");
+    EXPECT_EQ(packaged.Get(engine::BuildSettings::kThemeHost), "themes");
     EXPECT_EQ(app.SettingsFile(), std::string(QUENBY_RESOURCE_DIR) + "/settings.json");
     EXPECT_EQ(app.Preferences().GetInt("launches"), 3);
   }
