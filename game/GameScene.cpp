@@ -226,7 +226,7 @@ NewGamePage* BuildGameScene(engine::World& w) {
   Node* winNode = middle->CreateChild("WinText");
   winNode->SetLocalPosition({0, 0, 0});
   winNode->SetSize({640, 120});
-  auto* winText = winNode->AddComponent<engine::Text>(Local("Play.Win", "You win!"));
+  auto* winText = winNode->AddComponent<engine::Text>(Local("Play.Win", "You won!"));
   winText->SetFont(kFont);
   winText->SetFontSize(72);
   winText->SetAlignment(engine::TextAnchor::MiddleCenter);

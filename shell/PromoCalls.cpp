@@ -27,6 +27,12 @@ void PromoCalls::LoadBannerAd(bool show) {
 }
 float PromoCalls::BottomBannerHeight() { return Wire().bottomBannerHeight ? Wire().bottomBannerHeight() : 0.f; }
 bool PromoCalls::NativeAdLoaded() { return Wire().nativeAdLoaded && Wire().nativeAdLoaded(); }
+bool PromoCalls::ShowNativeAd(engine::Node* slot, int placement) {
+  return Wire().showNativeAd && Wire().showNativeAd(slot, placement);
+}
+void PromoCalls::HideNativeAd(engine::Node* slot) {
+  if (Wire().hideNativeAd) Wire().hideNativeAd(slot);
+}
 void PromoCalls::SetAdsMuted(bool muted) {
   if (Wire().setAdsMuted) Wire().setAdsMuted(muted);
 }

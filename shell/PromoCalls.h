@@ -27,6 +27,10 @@ struct PromoWiring {
   std::function<void(bool show)> loadBannerAd;  // bottom banner
   std::function<float()> bottomBannerHeight;    // screen pixels, 0 when none
   std::function<bool()> nativeAdLoaded;
+  // Draws the loaded native ad in `slot` (placement: Menu 0 ... Quit 3); false
+  // when none was shown. Hiding the slot asks for the next ad.
+  std::function<bool(engine::Node* slot, int placement)> showNativeAd;
+  std::function<void(engine::Node* slot)> hideNativeAd;
   std::function<void(bool muted)> setAdsMuted;
   std::function<void()> analyticsInit;
   std::function<void(const std::string& name)> logEvent;
@@ -55,6 +59,8 @@ struct PromoCalls {
   static void LoadBannerAd(bool show);
   static float BottomBannerHeight();
   static bool NativeAdLoaded();
+  static bool ShowNativeAd(engine::Node* slot, int placement);
+  static void HideNativeAd(engine::Node* slot);
   static void SetAdsMuted(bool muted);
   static void AnalyticsInit();
   static void LogEvent(const std::string& name);

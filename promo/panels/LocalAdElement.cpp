@@ -1,5 +1,7 @@
 #include "promo/panels/LocalAdElement.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -84,27 +86,35 @@ LocalAdElement* LocalAdElement::Build(Node* parent, engine::Vec2 position, engin
   picture->SetAnchoredPosition({size.y * 0.1f, 0});
   picture->AddComponent<engine::Image>()->SetPreserveAspect(true);
   picture->AddComponent<engine::Button>();
-  const float textX = size.y * 0.2f + picture->Size().x;
-  const float textW = size.x - textX - 16;
+  // The icon, then the name on one line and the description wrapped below it,
+  // all inside the card.
+  const float iconSize = std::min(56.f, size.y * 0.5f);
+  const float iconX = size.y * 0.2f + picture->Size().x;
   Node* icon = card->CreateChild("Icon");
-  icon->SetSize({56, 56});
-  icon->SetAnchors({0, 1}, {0, 1});
-  icon->SetAnchoredPosition({textX + 28, -40});
+  icon->SetSize({iconSize, iconSize});
+  icon->SetAnchors({0, 0.5f}, {0, 0.5f});
+  icon->SetPivot({0, 0.5f});
+  icon->SetAnchoredPosition({iconX, 0});
   icon->AddComponent<engine::Image>()->SetRaycastTarget(false);
-  auto label = [&](const char* name, float y, float h, int fontSize, engine::Color c) {
+  const float textX = iconX + iconSize + 12;
+  const float textW = size.x - textX - 16;
+  auto label = [&](const char* name, float y, float h, int fontSize, engine::Color c, bool wrap) {
     Node* t = card->CreateChild(name);
     t->SetAnchors({0, 0.5f}, {0, 0.5f});
     t->SetPivot({0, 0.5f});
     t->SetSize({textW, h});
     t->SetAnchoredPosition({textX, y});
     auto* text = t->AddComponent<engine::Text>();
+    text->SetFont(style::Font);
     text->SetFontSize(fontSize);
+    text->SetBestFit(true, std::max(14, fontSize * 3 / 4), fontSize);
+    text->SetWrap(wrap);
     text->SetColor(c);
-    text->SetAlignment(engine::TextAnchor::MiddleLeft);
+    text->SetAlignment(wrap ? engine::TextAnchor::UpperLeft : engine::TextAnchor::MiddleLeft);
     text->SetRaycastTarget(false);
   };
-  label("NameText", size.y * 0.05f, 40, style::BodySize, style::Ink);
-  label("DescText", -size.y * 0.25f, size.y * 0.4f, style::SmallSize, style::InkSoft);
+  label("NameText", size.y * 0.26f, size.y * 0.34f, style::BodySize, style::Ink, false);
+  label("DescText", -size.y * 0.2f, size.y * 0.5f, 20, style::InkSoft, true);
   return card->AddComponent<LocalAdElement>();
 }
 

@@ -13,6 +13,7 @@
 #include "game/AppGameHelper.h"
 #include "promo/ads/AdHelper.h"
 #include "promo/ads/AdServices.h"
+#include "promo/ads/NativeAdItem.h"
 #include "promo/ads/NativeAdManager.h"
 #include "promo/ads/VideoAdHelper.h"
 #include "promo/analytics/Analytics.h"
@@ -22,6 +23,7 @@
 #include "promo/panels/LocalAdElement.h"
 #include "promo/panels/MoreGameDisplay.h"
 #include "promo/panels/MoreGamePanel.h"
+#include "promo/panels/NativeAdView.h"
 #include "shell/AppGameRoot.h"
 #include "shell/PromoCalls.h"
 #include "shell/ShellBoot.h"
@@ -166,6 +168,16 @@ void WireShellCalls(engine::World& world) {
   wire.nativeAdLoaded = [] {
     NativeAdManager* n = NativeAdManager::Instance();
     return n && n->IsLoaded();
+  };
+  wire.showNativeAd = [](engine::Node* slot, int placement) {
+    NativeAdItem* item = NativeAdViewIn(slot);
+    if (!item) return false;
+    item->Placement = static_cast<NativeRequestType>(placement);
+    return item->Show();
+  };
+  wire.hideNativeAd = [](engine::Node* slot) {
+    if (NativeAdItem* item = slot ? slot->GetComponent<NativeAdItem>() : nullptr) item->Hide();
+    else if (slot) slot->SetActive(false);
   };
   wire.setAdsMuted = [ads](bool muted) { ads->SetMuted(muted); };
   wire.analyticsInit = [w] {

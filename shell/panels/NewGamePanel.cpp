@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
@@ -34,22 +35,28 @@ void NewGamePanel::OnDestroy() {
 
 void NewGamePanel::Show() {
   MarkShown(true);
-  BringToFront(GetNode());
-  DeviceChangeOnOnScreenChange();
+  // Follows rotations while it is open.
+  RegisterScreenChangeAction();
   if (UIMask) UIMask->GetNode()->SetActive(true);
   if (PanelTransform) {
     PanelTransform->SetActive(true);
     if (auto* tweens = engine::TweenManager::Of(PanelTransform)) {
       tweens->Kill(PanelTransform);
-      tweens->MoveAnchoredY(PanelTransform, kShownY, 0.5f).SetEase(engine::Ease::OutQuad).SetUpdate(true);
+      // The sheet stands on a banner along the bottom edge.
+      const float scale = CanvasScaler && CanvasScaler->ScaleFactor() > 0 ? CanvasScaler->ScaleFactor() : 1.f;
+      const float lift = PromoCalls::BottomBannerHeight() / scale;
+      tweens->MoveAnchoredY(PanelTransform, kShownY + lift, 0.5f).SetEase(engine::Ease::OutQuad).SetUpdate(true);
     }
   }
   RegisterKey("NewGamePanel", [this] { OnClick(0); });
   const bool portrait = IsPortraitLayout(GetWorld());
-  if (portrait && PromoCalls::NativeAdLoaded()) {
-    if (NativeAdTransform) NativeAdTransform->SetActive(true);
-    if (UIMask) UIMask->SetInteractable(false);
-    return;
+  if (portrait && PromoCalls::NativeAdLoaded() && NativeAdTransform) {
+    NativeAdTransform->SetActive(true);
+    if (PromoCalls::ShowNativeAd(NativeAdTransform, 0)) {
+      if (UIMask) UIMask->SetInteractable(false);
+      return;
+    }
+    NativeAdTransform->SetActive(false);
   }
   if (UIMask) UIMask->SetInteractable(true);
   int roll = 2;
@@ -70,8 +77,12 @@ void NewGamePanel::Show() {
 
 void NewGamePanel::Hide() {
   MarkShown(false);
+  CancelScreenChangeEvent();
   if (UIMask) UIMask->GetNode()->SetActive(false);
-  if (NativeAdTransform && NativeAdTransform->ActiveSelf()) NativeAdTransform->SetActive(false);
+  if (NativeAdTransform && NativeAdTransform->ActiveSelf()) {
+    PromoCalls::HideNativeAd(NativeAdTransform);
+    NativeAdTransform->SetActive(false);
+  }
   if (LocalAdElement && LocalAdElement->ActiveSelf()) LocalAdElement->SetActive(false);
   if (PanelTransform)
     if (auto* tweens = engine::TweenManager::Of(PanelTransform)) {
@@ -119,6 +130,22 @@ void NewGamePanel::OnClick(int index) {
 
 void NewGamePanel::OnNativeClick() { PromoCalls::MoreGameOnClick("_NewGamePanel"); }
 
+void NewGamePanel::LayoutFor(bool portrait) {
+  // The native ad and the card belong to portrait, the small promotion to
+  // landscape: a rotation while open hides the one that no longer fits.
+  Node* slot = MoreGameImage ? MoreGameImage->GetNode()->Parent() : nullptr;
+  if (!portrait) {
+    if (NativeAdTransform && NativeAdTransform->ActiveSelf()) {
+      PromoCalls::HideNativeAd(NativeAdTransform);
+      NativeAdTransform->SetActive(false);
+      if (UIMask) UIMask->SetInteractable(true);
+    }
+    if (LocalAdElement) LocalAdElement->SetActive(false);
+  } else if (slot) {
+    slot->SetActive(false);
+  }
+}
+
 void NewGamePanel::PlayWinDeal(const std::string& resetList) {
   Hide();
   auto& deals = game::WinDealService::Of(*GetWorld());
@@ -156,10 +183,19 @@ engine::Node* NewGamePanel::BuildTemplate(engine::World& world, engine::Node*) {
   panel->LocalAdElement->SetSize({640, 120});
   panel->LocalAdElement->SetAnchoredPosition({0, 330});
   panel->LocalAdElement->SetActive(false);
+  // The small promotion of landscape: a card above the sheet; a tap opens the game's page.
   Node* small = sheet->CreateChild("MoreGame");
+  small->SetSize({480, 88});
   small->SetAnchoredPosition({0, 290});
-  panel->MoreGameImage = kit::Picture(small, "MoreGameImage", {-120, 0}, {64, 64}, "Moregame", "");
-  panel->MoreGameText = kit::Label(small, "MoreGameText", {40, 0}, {260, 40}, style::SmallSize, style::PrimaryText, "");
+  kit::Box(small, "Back", {0, 0}, {480, 88}, style::Sheet)->SetRaycastTarget(true);
+  panel->MoreGameImage = kit::Picture(small, "MoreGameImage", {-196, 0}, {64, 64}, "Moregame", "");
+  panel->MoreGameText = kit::Label(small, "MoreGameText", {40, 0}, {380, 72}, style::SmallSize, style::Ink, "", "",
+                                   engine::TextAnchor::MiddleLeft, true);
+  auto* smallButton = small->AddComponent<engine::Button>();
+  engine::Weak<NewGamePanel> owner(panel);
+  smallButton->OnClick.Subscribe([owner] {
+    if (NewGamePanel* p = owner.Get()) p->OnNativeClick();
+  });
   small->SetActive(false);
   sheet->SetActive(false);
   return root;

@@ -45,7 +45,7 @@ class NewGamePanel : public BasePopupPanel {
   void OnDestroy() override;
 
  protected:
-  void LayoutFor(bool portrait) override {}
+  void LayoutFor(bool portrait) override;
 
  private:
   static inline engine::Weak<NewGamePanel> instance_;

@@ -41,7 +41,13 @@ void QuitPanel::Show() {
       for (const char* b : {"BtnStay", "BtnQuit"})
         if (Node* n = prize->Find(b)) n->SetAnchoredPosition({n->AnchoredPosition().x, -h * 0.5f + 70});
     }
-  Node* shown = PromoCalls::NativeAdLoaded() ? ad : prize;
+  Node* shown = prize;
+  if (ad && NativeItem && PromoCalls::NativeAdLoaded()) {
+    ad->SetActive(true);
+    NativeItem->SetActive(true);
+    if (PromoCalls::ShowNativeAd(NativeItem, 3)) shown = ad;
+    else ad->SetActive(false);
+  }
   const float target = shown == ad ? 0.f : 10.f;
   if (shown) {
     shown->SetActive(true);
@@ -70,8 +76,11 @@ void QuitPanel::Hide() {
   closing_ = true;
   engine::Weak<QuitPanel> self(this);
   tweens->Kill(visible);
-  tweens->MoveAnchoredY(visible, -1200, 0.6f).SetEase(engine::Ease::OutBack).SetUpdate(true).OnComplete([self] {
-    if (self) self->DestroySelfGo();
+  const bool native = visible == ad;
+  tweens->MoveAnchoredY(visible, -1200, 0.6f).SetEase(engine::Ease::OutBack).SetUpdate(true).OnComplete([self, native] {
+    if (!self) return;
+    if (native) PromoCalls::HideNativeAd(self->NativeItem);
+    self->DestroySelfGo();
   });
 }
 
@@ -111,12 +120,13 @@ engine::Node* QuitPanel::BuildTemplate(engine::World& world, engine::Node*) {
   auto* panel = root->AddComponent<QuitPanel>();
   Node* fit = kit::Fit(root);
   // The native-ad slot: filled by the ad service when it has an ad.
-  Node* ad = kit::Sheet(fit, {640, 560}, {}, "ad");
+  Node* ad = kit::Sheet(fit, {640, 520}, {}, "ad");
+  kit::Title(ad, "Quit.Title", 70);
   panel->NativeItem = ad->CreateChild("NativeItem");
-  panel->NativeItem->SetSize({600, 320});
-  panel->NativeItem->SetAnchoredPosition({0, 60});
-  kit::Button(panel, ad, "BtnStay", {-150, -200}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay", 0);
-  kit::Button(panel, ad, "BtnQuit", {150, -200}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
+  panel->NativeItem->SetSize({592, 200});
+  panel->NativeItem->SetAnchoredPosition({0, 30});
+  kit::Button(panel, ad, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay", 0);
+  kit::Button(panel, ad, "BtnQuit", {150, -190}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
   ad->SetActive(false);
 
   // The card shown otherwise: the question, the promotion when there is one.
@@ -129,10 +139,11 @@ engine::Node* QuitPanel::BuildTemplate(engine::World& world, engine::Node*) {
   promo->SetAnchoredPosition({0, -55});
   panel->BtnAdImage = kit::Box(promo, "BtnAdImage", {0, 0}, {560, 110}, style::Divider);
   panel->IconImage = kit::Picture(promo, "IconImage", {-220, 0}, {84, 84}, "Moregame", "");
-  panel->NameText = kit::Label(promo, "NameText", {60, 20}, {400, 40}, style::BodySize, style::Ink, "", "",
+  // Name on one line, the description wrapped inside the card below it.
+  panel->NameText = kit::Label(promo, "NameText", {50, 28}, {420, 36}, style::BodySize, style::Ink, "", "",
                                engine::TextAnchor::MiddleLeft);
-  panel->DescText = kit::Label(promo, "PromoDescText", {60, -22}, {400, 36}, style::SmallSize, style::InkSoft, "", "",
-                               engine::TextAnchor::MiddleLeft);
+  panel->DescText = kit::Label(promo, "PromoDescText", {50, -18}, {420, 56}, 20, style::InkSoft, "", "",
+                               engine::TextAnchor::UpperLeft, true);
   kit::Wire(panel, promo, 1);
   promo->SetActive(false);  // no promoted game until the catalogue fills it
   kit::Button(panel, prize, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay",

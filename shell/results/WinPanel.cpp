@@ -38,7 +38,7 @@ std::string WinPanel::NewRecordLine(const profile::PlayerData::NewRecords& r) {
   std::string line;
   if (r.score) line += L("Win.BestScore");
   if (r.time) {
-    if (!line.empty()) line += ",";
+    if (!line.empty()) line += L("Win.Separator");
     line += L("Win.BestTime");
   }
   if (r.steps) {

@@ -13,9 +13,12 @@
 #include "engine/platform/BuildSettings.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/NewGamePage.h"
+#include "promo/moregame/MoreGameManager.h"
 #include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
+#include "shell/panels/NewGamePanel.h"
 #include "shell/panels/RulesPanel.h"
 
 namespace shelltest {
@@ -107,6 +110,63 @@ TEST_F(SimulatedAds, TheGuidesWalkthroughHidesTheBannerAndGivesItBackWhenClosed)
   Wait(1.5f);
   EXPECT_EQ(shell::RulesPanel::Instance(), nullptr);
   EXPECT_TRUE(BannerShown());
+}
+
+TEST_F(SimulatedAds, TheLoadedNativeAdIsDrawnOnTheQuitPanelAndTheNewGameSheet) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("click NewPlayerPanel 2")));
+  Wait(3);
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(1);
+  std::string panels = Run("panels");
+  EXPECT_NE(panels.find("Leave the game?"), std::string::npos) << panels;
+  EXPECT_NE(panels.find("Simulated native ad"), std::string::npos) << panels;
+  ASSERT_TRUE(Ok(Run("click QuitPanel 0")));
+  Wait(2);  // the panel slides out, the next native ad loads
+  Tap(game::NewGamePage::Instance()->btnStartGame);
+  Wait(0.6f);
+  panels = Run("panels");
+  EXPECT_NE(panels.find("Simulated native ad"), std::string::npos) << panels;
+  EXPECT_NE(panels.find("New deal"), std::string::npos) << panels;
+  // The sheet's buttons stay pressable above the banner.
+  ASSERT_TRUE(Ok(Run("click NewGamePanel 2")));
+}
+
+class SimulatedAdsLandscape : public SimulatedAds {
+ protected:
+  SimulatedAdsLandscape() { width_ = 1280, height_ = 720; }
+};
+
+TEST_F(SimulatedAdsLandscape, TheSheetsSmallPromotionOpensItsGamesPage) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("click NewPlayerPanel 2")));
+  Wait(3);
+  promo::MoreGameManager* m = promo::MoreGameManager::Instance();
+  shell::NewGamePanel* panel = shell::NewGamePanel::Instance();
+  ASSERT_TRUE(m && panel);
+  std::vector<std::string> opened;
+  m->OpenUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  engine::Node* slot = panel->MoreGameImage->GetNode()->Parent();
+  int shown = 0;
+  for (int i = 0; i < 12 && shown < 2; ++i) {
+    Tap(game::NewGamePage::Instance()->btnStartGame);
+    Wait(0.6f);
+    ASSERT_TRUE(panel->IsShown());
+    if (slot->ActiveInHierarchy()) {
+      ++shown;
+      opened.clear();
+      Tap(slot);
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_NE(opened[0].find("_NewGamePanel"), std::string::npos) << opened[0];
+      EXPECT_TRUE(panel->IsShown()) << "the sheet stays open";
+    }
+    ASSERT_TRUE(Ok(Run("click NewGamePanel 0")));
+    Wait(0.6f);
+  }
+  EXPECT_GE(shown, 1);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(PanelFlow, WinOpensTheWinPanelWhichCreditsAndStartsTheNextGame) {
   EXPECT_EQ(data.score, 900 + 10000);
   EXPECT_EQ(profile::CommonSetting::Instance().Coin, coins + 100);
   const std::string state = Run("panels");
-  EXPECT_NE(state.find("New best score,best time and fewest moves"), std::string::npos) << state;
+  EXPECT_NE(state.find("New best score, best time and fewest moves"), std::string::npos) << state;
   Wait(2.5f);  // the counter has counted up
   EXPECT_NE(Run("panels").find(std::to_string(coins + 100)), std::string::npos);
   ASSERT_TRUE(Ok(Run("click WinPanel 2")));

@@ -40,11 +40,11 @@ TEST_F(EnglishTexts, WinRecordLineNamesTheRecordsJustBroken) {
     R records;
     const char* line;
   } cases[] = {
-      {{true, true, true}, "New best score,best time and fewest moves"},
+      {{true, true, true}, "New best score, best time and fewest moves"},
       {{false, false, true}, "New fewest moves"},
       {{true, false, false}, "New best score"},
       {{false, true, true}, "New best time and fewest moves"},
-      {{true, true, false}, "New best score,best time"},
+      {{true, true, false}, "New best score, best time"},
       {{false, false, false}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::WinPanel::NewRecordLine(c.records), c.line);

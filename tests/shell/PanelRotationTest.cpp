@@ -1,0 +1,92 @@
+// Every panel follows a rotation while it is open: opened in portrait, turned
+// to landscape and back, each of its visible texts stays inside the window.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "engine/core/Node.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "promo/panels/PromoInstall.h"
+#include "shell/PromoCalls.h"
+#include "shell/popup/PanelComponent.h"
+
+namespace shelltest {
+namespace {
+
+struct PanelCase {
+  const char* path;
+  const char* name;
+};
+
+class PanelRotation : public ShellApp, public ::testing::WithParamInterface<PanelCase> {
+ protected:
+  void SetUp() override {
+    ShellApp::SetUp();
+    savedWire_ = shell::PromoCalls::Wire();
+    promo::InstallPromo(World());
+  }
+  void TearDown() override {
+    shell::PromoCalls::Wire() = savedWire_;
+    ShellApp::TearDown();
+  }
+  // Texts of the open panel that lie (partly) outside the window.
+  std::vector<std::string> TextsOutside(const std::string& name) {
+    std::vector<std::string> out;
+    shell::PanelComponent* panel = shell::FindOpenPanel(World(), name);
+    if (!panel) return {"panel " + name + " is not open"};
+    const auto& screen = World().Service<engine::Screen>();
+    std::vector<engine::Text*> texts;
+    panel->GetNode()->GetComponentsInChildren<engine::Text>(texts, false);
+    for (engine::Text* t : texts) {
+      const engine::Node* n = t->GetNode();
+      if (t->GetText().empty() || !n->ActiveInHierarchy() || t->Alpha() < 0.01f) continue;
+      // Rows of a scrolling list are clipped by its view: the view must fit.
+      for (const engine::Node* up = n; up; up = up->Parent())
+        if (up->GetComponent<engine::ScrollList>()) n = up;
+      const engine::Rect r = n->LocalRect();
+      const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+      const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+      if (x0 < -1 || y0 < -1 || x1 > screen.Width() + 1 || y1 > screen.Height() + 1)
+        out.push_back(t->GetText() + " at " + std::to_string(x0) + "," + std::to_string(y0) + " " +
+                      std::to_string(x1) + "," + std::to_string(y1));
+    }
+    return out;
+  }
+  shell::PromoWiring savedWire_;
+};
+
+TEST_P(PanelRotation, FollowsARotationWhileOpen) {
+  const PanelCase c = GetParam();
+  Boot();
+  ASSERT_NE(Run("click NewPlayerPanel 2").find("\"ok\":true"), std::string::npos);
+  Wait(3);
+  ASSERT_NE(Run(std::string("openpanel ") + c.path).find("\"ok\":true"), std::string::npos);
+  Wait(2);
+  EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "portrait";
+  Run("rotate landscape");
+  Wait(1.5f);
+  EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "landscape";
+  Run("rotate portrait");
+  Wait(1.5f);
+  EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "portrait again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelRotation,
+    ::testing::Values(PanelCase{"Prefabs/NewGamePanel", "NewGamePanel"},
+                      PanelCase{"Prefabs/SettingPanelWSA", "SettingPanel"},
+                      PanelCase{"Prefabs/StatisticsPanel", "StatisticsPanel"},
+                      PanelCase{"Prefabs/RulesPanel", "RulesPanel"},
+                      PanelCase{"Prefabs/HelpPanel", "HelpPanel"},
+                      PanelCase{"Prefabs/PrivacyPolicyPanel", "PrivacyPolicyPanel"},
+                      PanelCase{"Prefabs/QuitPanel", "QuitPanel"},
+                      PanelCase{"Prefabs/RateUsPanel", "RateUsPanel"},
+                      PanelCase{"Prefabs/MoreGamePanel", "MoreGamePanel"}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest
