@@ -1,6 +1,7 @@
 #include "game/NewGamePage.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/core/Log.h"
@@ -24,9 +25,11 @@
 #include "game/SoundPlayer.h"
 #include "game/input/ButtonDouble.h"
 #include "game/rules/Deck.h"
+#include "game/solver/DealText.h"
 #include "game/windeal/WinDealService.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
+#include "profile/GameDataText.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileStorage.h"
 
@@ -245,10 +248,13 @@ void NewGamePage::StartGame(bool showAd) {
     if (!data.IsRestart) data.WinningDeal = WinningDeal;
     data.StartCalcTime = false;
     if (data.IsRestart || WinningDeal || data.DailyChallenge) {
-      if (data.PokerCardsListForRestart.size() == kDeckSize) {
+      std::string why;
+      const int variant = RecordedDealVariant(data.PokerCardsListForRestart, &why);
+      if (variant != 0) {
+        data.cardMode = variant;  // the game is counted in the deal's own variant
         InitialRestartCards();
       } else {
-        engine::Log::Warning("NewGamePage: the recorded deal does not hold 104 cards; dealing a random game");
+        engine::Log::Warning("NewGamePage: the recorded deal is refused (" + why + "); dealing a random game");
         InitCards();
       }
       data.IsRestart = false;
@@ -350,9 +356,20 @@ void NewGamePage::NewRandomGame(bool showAd) {
   profile::PlayerData::Instance().AddNewGameCount();
 }
 
+int NewGamePage::RecordedDealVariant(const std::vector<profile::PokerCardsForRestart>& order, std::string* why) {
+  return quenby::solver::VariantOfDeal(profile::DealOrderText(order), why);
+}
+
+int NewGamePage::ReplayVariant() {
+  const auto& data = profile::GameData::Instance();
+  if (const int variant = RecordedDealVariant(data.PokerCardsListForRestart)) return variant;
+  if (data.cardMode == 1 || data.cardMode == 2 || data.cardMode == 4) return data.cardMode;
+  return profile::CommonSetting::Instance().PlayCardMode;
+}
+
 void NewGamePage::RestartSameDeal(bool showAd) {
   auto& data = profile::GameData::Instance();
-  data.cardMode = profile::CommonSetting::Instance().PlayCardMode;
+  data.cardMode = ReplayVariant();
   data.Intial();
   data.IsRestart = true;
   profile::PlayerData::Instance().AddNewGameCount();
@@ -375,9 +392,13 @@ bool NewGamePage::PlayRecordedDeal(const std::string& dealText, bool showAd) {
   auto& data = profile::GameData::Instance();
   std::vector<profile::PokerCardsForRestart> order;
   std::string error;
-  const bool ok = profile::ParseDealOrderText(dealText, order, error) && order.size() == kDeckSize;
-  if (!ok) engine::Log::Warning("NewGamePage: recorded deal refused (" + (error.empty() ? std::to_string(order.size()) + " entries" : error) + "); dealing a random game");
-  data.cardMode = profile::CommonSetting::Instance().PlayCardMode;
+  const int variant = quenby::solver::VariantOfDeal(dealText, &error);
+  std::string body = dealText;
+  while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.pop_back();
+  while (!body.empty() && std::isspace(static_cast<unsigned char>(body.front()))) body.erase(body.begin());
+  const bool ok = variant != 0 && profile::ParseDealOrderText(body, order, error) && order.size() == kDeckSize;
+  if (!ok) engine::Log::Warning("NewGamePage: recorded deal refused (" + error + "); dealing a random game");
+  data.cardMode = ok ? variant : profile::CommonSetting::Instance().PlayCardMode;
   data.DailyChallenge = false;
   data.Intial();
   if (ok) {

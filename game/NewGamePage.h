@@ -32,6 +32,7 @@
 #include "game/rules/MoveRules.h"
 #include "game/rules/TableLayout.h"
 #include "profile/GameState.h"
+#include "profile/PokerCardsForRestart.h"
 
 namespace engine {
 class Image;
@@ -157,6 +158,10 @@ class NewGamePage : public engine::Component {
   // The new-game panel's choices, for panels and the command mode.
   void NewRandomGame(bool showAd = true);
   void RestartSameDeal(bool showAd = true);
+  // The variant (1, 2, 4) whose 104 cards a recorded order holds, or 0.
+  static int RecordedDealVariant(const std::vector<profile::PokerCardsForRestart>& order, std::string* why = nullptr);
+  // The variant a replay of the current deal is played in: the deal's own.
+  static int ReplayVariant();
   bool PlayRecordedDeal(const std::string& dealText, bool showAd = true);
   // Winnable deals (game/windeal): through the world's WinDealService.
   void StartWinDealGame(bool showAd);

@@ -81,25 +81,35 @@ int VariantOfEntries(const std::vector<Card>& entries) {
   return 0;
 }
 
+int VariantOfDeal(const std::string& text, std::string* error) {
+  std::vector<Card> entries;
+  if (!ParseDealEntries(text, entries, error)) return 0;
+  if (entries.size() != static_cast<std::size_t>(kDeckCards)) {
+    SetError(error, "deal has " + std::to_string(entries.size()) + " entries, not 104");
+    return 0;
+  }
+  std::array<int, 64> count{};
+  for (Card c : entries) ++count[c];
+  for (Card c : entries)
+    if (count[c] > 8) {
+      SetError(error, "card " + CardText(c) + " occurs " + std::to_string(count[c]) + " times");
+      return 0;
+    }
+  const int variant = VariantOfEntries(entries);
+  if (variant == 0) SetError(error, "the cards are not the deck of one variant");
+  return variant;
+}
+
 bool ValidateDeal(const std::string& text, int variant, std::string* error) {
-  std::vector<Card> deck = VariantDeck(variant);
-  if (deck.empty()) {
+  if (VariantDeck(variant).empty()) {
     SetError(error, "unknown variant " + std::to_string(variant));
     return false;
   }
-  std::vector<Card> entries;
-  if (!ParseDealEntries(text, entries, error)) return false;
-  if (entries.size() != deck.size()) {
-    SetError(error, "deal has " + std::to_string(entries.size()) + " entries, not 104");
+  const int found = VariantOfDeal(text, error);
+  if (found == 0) return false;
+  if (found != variant) {
+    SetError(error, "a deal of " + std::to_string(found) + " suits, not " + std::to_string(variant));
     return false;
-  }
-  std::array<int, 64> count{};
-  for (Card c : deck) ++count[c];
-  for (Card c : entries) {
-    if (--count[c] < 0) {
-      SetError(error, "card " + CardText(c) + " occurs too often for variant " + std::to_string(variant));
-      return false;
-    }
   }
   return true;
 }

@@ -25,4 +25,9 @@ bool ValidateDeal(const std::string& text, int variant, std::string* error = nul
 // The variant (1, 2 or 4) whose deck the entries form, or 0.
 int VariantOfEntries(const std::vector<Card>& entries);
 
+// The one check of a deal text from any source (a command, the saved game, a
+// server, a packaged file): the variant (1, 2 or 4) whose 104 cards the text
+// holds exactly, or 0 with a short reason in `error`.
+int VariantOfDeal(const std::string& text, std::string* error = nullptr);
+
 }  // namespace quenby::solver

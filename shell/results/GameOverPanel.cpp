@@ -100,7 +100,7 @@ void GameOverPanel::OnClickAction(int index) {
     } else {
       PromoCalls::LogEvent("GameOver-ReStart");
     }
-    data.cardMode = profile::CommonSetting::Instance().PlayCardMode;
+    data.cardMode = game::NewGamePage::ReplayVariant();
     data.Intial();
     data.IsRestart = true;
   } else if (index == 1) {

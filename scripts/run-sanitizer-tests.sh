@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Quenby and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# in their own folder (build-asan) and runs every test except the long bot soak
+# and the long deal-set replay. Any sanitizer finding fails the test that ran
+# into it, and so the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+dir=${QUENBY_SANITIZER_BUILD:-build-asan}
+flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Sanitize \
+  -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
+  -DQUENBY_BUILD_BENCH=OFF >/dev/null
+jobs=${QUENBY_JOBS:-$(nproc)}
+cmake --build "$dir" -j"$jobs"
+cd "$dir"
+ctest --output-on-failure -j"$jobs" -LE 'soak|long'
