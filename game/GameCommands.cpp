@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/screen/Screen.h"
+#include "game/AppearanceRanges.h"
 #include "game/GameDriver.h"
 #include "game/NewGamePage.h"
 #include "game/PhoneScreenChange.h"
@@ -68,7 +69,7 @@ Json Done(bool ok, const std::string& error = "") {
   return Json::object();
 }
 
-void SetSetting(const std::string& name, const std::string& value) {
+void SetSetting(engine::World& world, const std::string& name, const std::string& value) {
   auto& s = profile::CommonSetting::Instance();
   auto integer = [&](int& field) {
     try {
@@ -80,19 +81,30 @@ void SetSetting(const std::string& name, const std::string& value) {
       throw CommandError("not a number: " + value);
     }
   };
+  auto inRange = [&](int& field, const IndexRange& range) {
+    int v = 0;
+    integer(v);
+    if (!range.Contains(v)) throw CommandError(name + " is " + range.Text());
+    field = v;
+  };
   if (name == "PlayCardMode") {
     int mode = 0;
     integer(mode);
     if (mode != 1 && mode != 2 && mode != 4) throw CommandError("PlayCardMode is 1, 2 or 4");
     s.PlayCardMode = mode;
   } else if (name == "UnlimitedDealCard") s.UnlimitedDealCard = BoolArg(value);
-  else if (name == "CardBack") integer(s.CardBack);
-  else if (name == "Background") integer(s.Background);
-  else if (name == "CardFace") integer(s.CardFace);
+  else if (name == "CardBack") inRange(s.CardBack, CardBackRange(world));
+  else if (name == "Background") inRange(s.Background, BackgroundRange(world));
+  else if (name == "CardFace") inRange(s.CardFace, CardFaceRange());
   else if (name == "IsSound") s.IsSound = BoolArg(value);
   else if (name == "WinAnimation") s.WinAnimation = BoolArg(value);
   else if (name == "TapToMove") s.TapToMove = BoolArg(value);
-  else if (name == "ThemeIndex") integer(s.ThemeIndex);
+  else if (name == "ThemeIndex") {
+    int v = 0;
+    integer(v);
+    if (v < -1) throw CommandError("ThemeIndex is -1 (none) or a theme number from 0");
+    s.ThemeIndex = v;
+  }
   else if (name == "IsRated") s.IsRated = BoolArg(value);
   else if (name == "LeftHand") {
     const bool on = BoolArg(value);
@@ -140,9 +152,9 @@ void RegisterGameCommands(engine::World& world) {
     driver->Frames(1);
     return r;
   }, "deal TEXT: set up a recorded deal of 104 entries (other lengths: a random deal)");
-  cmd->Register("set", [](const Args& a) {
+  cmd->Register("set", [w](const Args& a) {
     CommandMode::ExpectCount(a, 2, "set MEMBER VALUE");
-    SetSetting(a[0], a[1]);
+    SetSetting(*w, a[0], a[1]);
     return Json::object();
   }, "set MEMBER VALUE: change a setting (PlayCardMode, UnlimitedDealCard, TapToMove, LeftHand, ...)");
   // press, release and drag keep the engine's pointer forms (X Y [POINTER],

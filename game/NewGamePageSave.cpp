@@ -33,7 +33,7 @@ profile::PokerCardOptions OptionsOf(const PokerCard* c, int id, int column, bool
 
 // Whether a stored table can be laid out: the 104 cards of one variant, a
 // stock of whole deals and whole removed runs.
-bool TableFits(const profile::PokerCardOptionsTable& lists, std::string& why) {
+bool TableFits(const profile::PokerCardOptionsTable& lists, std::string& why, int& variant) {
   if (lists.size() < 12) {
     why = std::to_string(lists.size()) + " lists instead of 12";
     return false;
@@ -62,7 +62,10 @@ bool TableFits(const profile::PokerCardOptionsTable& lists, std::string& why) {
   for (int mode : {1, 2, 4}) {
     std::map<std::pair<int, int>, int> deck;
     for (const CardFace& f : BuildDeck(mode)) ++deck[{f.suit, f.number}];
-    if (deck == seen) return true;
+    if (deck == seen) {
+      variant = mode;
+      return true;
+    }
   }
   why = "the cards are not the deck of a variant";
   return false;
@@ -128,7 +131,8 @@ void NewGamePage::SaveAllRecords() {
 bool NewGamePage::GameDataGet() {
   auto& data = profile::GameData::Instance();
   std::string why;
-  if (!TableFits(data.PokerCardOptionsLists, why)) {
+  int variant = 0;
+  if (!TableFits(data.PokerCardOptionsLists, why, variant)) {
     engine::Log::Warning("NewGamePage: the saved table does not fit (" + why + "); it is dropped");
     data.Intial();
     data.IsContinue = false;
@@ -137,6 +141,11 @@ bool NewGamePage::GameDataGet() {
     ClearGame();
     ShowNewGameEffect(true);
     return false;
+  }
+  if (data.cardMode != variant) {
+    engine::Log::Warning("NewGamePage: the saved game is of " + std::to_string(variant) + " suits, not " +
+                         std::to_string(data.cardMode) + "; it is counted as such");
+    data.cardMode = variant;
   }
   ClearLists();
   GameOver = false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "profile/AppConfig.h"
 #include "profile/PreferenceKeys.h"
 #include "profile/ProfileStorage.h"
 #include "profile/SerializerHelper.h"
@@ -34,6 +35,7 @@ CommonSetting& CommonSetting::Instance() {
     slot->Intial();
   }
   slot->Migrate();
+  for (const std::string& repair : slot->Repair()) engine::Log::Warning("CommonSetting: " + repair);
   return *slot;
 }
 
@@ -72,6 +74,24 @@ void CommonSetting::Migrate() {
     ThemeIndex = -1;
     Version130 = true;
   }
+}
+
+std::vector<std::string> CommonSetting::Repair() {
+  std::vector<std::string> done;
+  auto reset = [&](int& field, const char* name, int value, const std::string& range) {
+    done.push_back(std::string(name) + " " + std::to_string(field) + " is not " + range + "; it is now " +
+                   std::to_string(value));
+    field = value;
+  };
+  if (PlayCardMode != 1 && PlayCardMode != 2 && PlayCardMode != 4) reset(PlayCardMode, "PlayCardMode", 1, "1, 2 or 4");
+  if (ScreenOrientation < 0 || ScreenOrientation > 2) reset(ScreenOrientation, "ScreenOrientation", 0, "0, 1 or 2");
+  const int faces = static_cast<int>(AppConfig::CardDir.size());
+  if (CardFace < 0 || CardFace >= faces) reset(CardFace, "CardFace", 1, "0.." + std::to_string(faces - 1));
+  if (CardBack < 0) reset(CardBack, "CardBack", 22, "0 or more");
+  if (Background < 0) reset(Background, "Background", 1, "0 or more");
+  if (ThemeIndex < -1) reset(ThemeIndex, "ThemeIndex", -1, "-1 or more");
+  if (LaunchCount < 0) reset(LaunchCount, "LaunchCount", 0, "0 or more");
+  return done;
 }
 
 void CommonSetting::SaveData() {

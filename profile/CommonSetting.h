@@ -3,6 +3,7 @@
 // animations, tap-to-move), the coin balance, the theme unlocks and the one-time
 // migration flags. Stored under "CommonSetting".
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "profile/RecordFields.h"
@@ -26,6 +27,10 @@ class CommonSetting {
   bool CanPlayVideoAd() const { return false; }
   // The Version124 and Version130 steps for records of earlier versions.
   void Migrate();
+  // Values no part of the game can use (a variant of 3 suits, an orientation
+  // of 7, a face style beyond the known ones, a negative index) go back to
+  // their defaults; the repairs made, in words (empty when none).
+  std::vector<std::string> Repair();
 
   void DescribeFields(RecordFields& f);
 

@@ -27,6 +27,7 @@ std::unique_ptr<GameData> LoadStored() {
     engine::Log::Error("GameData: the saved game is dropped: " + error);
     return nullptr;
   }
+  for (const std::string& repair : record->Repair()) engine::Log::Warning("GameData: " + repair);
   return record;
 }
 
@@ -65,6 +66,23 @@ void GameData::Intial() {
   playTimeShow = "00:00:00";
   playTotalTime = 0;
   StartCalcTime = false;
+}
+
+std::vector<std::string> GameData::Repair() {
+  std::vector<std::string> done;
+  auto floor0 = [&](int& field, const char* name) {
+    if (field >= 0) return;
+    done.push_back(std::string(name) + " " + std::to_string(field) + " is below 0; it is now 0");
+    field = 0;
+  };
+  floor0(score, "score");
+  floor0(steps, "steps");
+  floor0(playTotalTime, "playTotalTime");
+  if (cardMode != 1 && cardMode != 2 && cardMode != 4) {
+    done.push_back("cardMode " + std::to_string(cardMode) + " is not 1, 2 or 4; it is now 1");
+    cardMode = 1;
+  }
+  return done;
 }
 
 void GameData::SaveData() {

@@ -32,6 +32,9 @@ class GameData {
   // Rebuilds the in-memory lists from the three texts (all or nothing); false
   // with a message when a piece is damaged.
   bool RebuildLists(std::string& error);
+  // Counters below 0 and an unknown variant are repaired (the repairs, in
+  // words; empty when none).
+  std::vector<std::string> Repair();
   // Stored members, in stored order.
   void DescribeFields(RecordFields& f);
 

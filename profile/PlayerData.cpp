@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "profile/GameData.h"
 #include "profile/PreferenceKeys.h"
+#include "profile/Saturating.h"
 #include "profile/ProfileStorage.h"
 #include "profile/SerializerHelper.h"
 #include "profile/TextParse.h"
@@ -74,6 +75,8 @@ PlayerData& PlayerData::Instance() {
     if (ProfileStorage::ReadRecordText(PreferenceKeys::PlayerData, xml)) {
       slot = SerializerHelper::Deserialize<PlayerData>(xml);
       if (slot) slot->RebuildMaps();
+      if (slot)
+        for (const std::string& repair : slot->Repair()) engine::Log::Warning("PlayerData: " + repair);
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("PlayerData: ") + e.what());
@@ -124,13 +127,13 @@ PlayerData::VariantFields PlayerData::Variant(int mode) {
 }
 
 void PlayerData::AddNewGameCount() {
-  if (int* p = Variant(CurrentMode()).playCounts) ++*p;
+  if (int* p = Variant(CurrentMode()).playCounts) SaturatingIncrement(*p);
 }
 void PlayerData::AddGameWonCount() {
-  if (int* p = Variant(CurrentMode()).wonCounts) ++*p;
+  if (int* p = Variant(CurrentMode()).wonCounts) SaturatingIncrement(*p);
 }
 void PlayerData::AddWinningStreakCount() {
-  if (int* p = Variant(CurrentMode()).winningStreak) ++*p;
+  if (int* p = Variant(CurrentMode()).winningStreak) SaturatingIncrement(*p);
 }
 void PlayerData::ResetWinningStreak() {
   if (int* p = Variant(CurrentMode()).winningStreak) *p = 0;
@@ -147,7 +150,41 @@ int PlayerData::GetBestStep() const {
   const int* p = Variant(CurrentMode()).bestStep;
   return p ? *p : 0;
 }
-int PlayerData::GetPlayGameCount() const { return OnePairPlayCounts + TwoPairsPlayCounts + FourPairsPlayCounts; }
+int PlayerData::GetPlayGameCount() const {
+  return SaturatingAdd(SaturatingAdd(OnePairPlayCounts, TwoPairsPlayCounts), FourPairsPlayCounts);
+}
+
+std::vector<std::string> PlayerData::Repair() {
+  std::vector<std::string> done;
+  auto floor0 = [&](int& field, const char* name) {
+    if (field >= 0) return;
+    done.push_back(std::string(name) + " " + std::to_string(field) + " is below 0; it is now 0");
+    field = 0;
+  };
+  floor0(OnePairPlayCounts, "OnePairPlayCounts");
+  floor0(OnePairWonCounts, "OnePairWonCounts");
+  floor0(OnePairHighScore, "OnePairHighScore");
+  floor0(OnePairBestTime, "OnePairBestTime");
+  floor0(OnePairBestStep, "OnePairBestStep");
+  floor0(OnePairWinningStreak, "OnePairWinningStreak");
+  floor0(TwoPairsPlayCounts, "TwoPairsPlayCounts");
+  floor0(TwoPairsWonCounts, "TwoPairsWonCounts");
+  floor0(TwoPairsHighScore, "TwoPairsHighScore");
+  floor0(TwoPairsBestTime, "TwoPairsBestTime");
+  floor0(TwoPairsBestStep, "TwoPairsBestStep");
+  floor0(TwoPairsWinningStreak, "TwoPairsWinningStreak");
+  floor0(FourPairsPlayCounts, "FourPairsPlayCounts");
+  floor0(FourPairsWonCounts, "FourPairsWonCounts");
+  floor0(FourPairsHighScore, "FourPairsHighScore");
+  floor0(FourPairsBestTime, "FourPairsBestTime");
+  floor0(FourPairsBestStep, "FourPairsBestStep");
+  floor0(FourPairsWinningStreak, "FourPairsWinningStreak");
+  floor0(LaunchCountForQuenby, "LaunchCountForQuenby");
+  floor0(VideoPlayCount, "VideoPlayCount");
+  floor0(VideoRewardPlayCount, "VideoRewardPlayCount");
+  floor0(ShowGameOverPanelCount, "ShowGameOverPanelCount");
+  return done;
+}
 
 PlayerData::NewRecords PlayerData::RecordGameWon(int finalScore) {
   AddWinningStreakCount();

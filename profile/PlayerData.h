@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "profile/DateTime.h"
 #include "profile/RecordFields.h"
@@ -38,6 +39,8 @@ class PlayerData {
   int GetBestStep() const;
   // Games started over all three variants.
   int GetPlayGameCount() const;
+  // Counts and best values below 0 are set to 0 (the repairs, in words).
+  std::vector<std::string> Repair();
 
   // Which best values a won game improved.
   struct NewRecords {

@@ -75,15 +75,30 @@ std::string ReadAll(std::istream& in) {
 }
 
 // A text meant for one of the three records must read as that record.
-bool ReadsAsRecord(const std::string& key, const std::string& xml) {
+// Whether `xml` reads as the record stored under `key`, with every value one
+// the game can use; `why` says what is wrong otherwise.
+bool ReadsAsRecord(const std::string& key, const std::string& xml, std::string& why) {
+  auto repairs = [&](std::vector<std::string> done) {
+    for (const std::string& r : done) why += (why.empty() ? "" : "; ") + r;
+    return done.empty();
+  };
   if (key == PreferenceKeys::GameData) {
     auto g = SerializerHelper::Deserialize<GameData>(xml);
+    if (!g) return why = engine::Log::LastMessage(), false;
     std::string error;
-    if (g && !g->RebuildLists(error)) engine::Log::Error("GameData: " + error);
-    return g && error.empty();
+    if (!g->RebuildLists(error)) return why = error, false;
+    return repairs(g->Repair());
   }
-  if (key == PreferenceKeys::PlayerData) return SerializerHelper::Deserialize<PlayerData>(xml) != nullptr;
-  if (key == PreferenceKeys::CommonSetting) return SerializerHelper::Deserialize<CommonSetting>(xml) != nullptr;
+  if (key == PreferenceKeys::PlayerData) {
+    auto p = SerializerHelper::Deserialize<PlayerData>(xml);
+    if (!p) return why = engine::Log::LastMessage(), false;
+    return repairs(p->Repair());
+  }
+  if (key == PreferenceKeys::CommonSetting) {
+    auto c = SerializerHelper::Deserialize<CommonSetting>(xml);
+    if (!c) return why = engine::Log::LastMessage(), false;
+    return repairs(c->Repair());
+  }
   return true;
 }
 
@@ -102,7 +117,8 @@ std::string PrefsToolUsage() {
          "  set-int KEY N store the integer N\n"
          "  encode KEY    encrypt the XML on standard input and store it; a text for\n"
          "                GameData, PlayerData or CommonSetting must read as that\n"
-         "                record (--force stores it anyway)\n"
+         "                record with values the game can use (--force stores it\n"
+         "                anyway; the game repairs such values when it reads them)\n"
          "  delete KEY    remove the key\n"
          "DIR defaults to $XDG_DATA_HOME/quenby (or ~/.local/share/quenby); the store\n"
          "is the file " +
@@ -187,8 +203,9 @@ int RunPrefsTool(const std::vector<std::string>& args, std::istream& in, std::os
     store->SetInt(key, *value);
   } else if (c.name == "encode") {
     const std::string xml = ReadAll(in);
-    if (!c.force && !ReadsAsRecord(key, xml)) {
-      err << "quenby-prefs: the text does not read as the " << key << " record (" << engine::Log::LastMessage()
+    std::string why;
+    if (!c.force && !ReadsAsRecord(key, xml, why)) {
+      err << "quenby-prefs: the text does not read as the " << key << " record (" << why
           << "); nothing stored (--force stores it anyway)\n";
       return 1;
     }

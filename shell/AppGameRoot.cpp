@@ -17,6 +17,7 @@
 #include "profile/GameData.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileStorage.h"
+#include "profile/Saturating.h"
 #include "shell/PromoCalls.h"
 #include "shell/TimeCalls.h"
 
@@ -34,7 +35,7 @@ int AppGameRoot::TimeBonus(int playTotalTime) { return playTotalTime > 0 ? 10000
 
 bool AppGameRoot::CreditUncreditedWin(profile::GameData& data, profile::PlayerData& player) {
   if (data.state != profile::GameState::Win) return false;
-  data.score += TimeBonus(data.playTotalTime);
+  data.score = profile::SaturatingAdd(data.score, TimeBonus(data.playTotalTime));
   // RecordGameWon counts the win and the streak and updates the bests of
   // the variant GameData::cardMode (none for another mode).
   player.RecordGameWon(data.score);
@@ -78,8 +79,8 @@ void AppGameRoot::Start() {
   // 2. The daily reset.
   CheckNewDay();
   // 3. Launch counters (saved with the next DataSave).
-  profile::CommonSetting::Instance().LaunchCount += 1;
-  profile::PlayerData::Instance().LaunchCountForQuenby += 1;
+  profile::SaturatingIncrement(profile::CommonSetting::Instance().LaunchCount);
+  profile::SaturatingIncrement(profile::PlayerData::Instance().LaunchCountForQuenby);
   // 4. A game won but never credited (the program ended on the win panel).
   CreditUncreditedWin(profile::GameData::Instance(), profile::PlayerData::Instance());
   // 5. Analytics.
@@ -164,7 +165,7 @@ bool AppGameRoot::PlayFreeCoinVideo() {
       GetFreeCoin = false;
       return false;
     }
-    player.VideoRewardPlayCount += 1;
+    profile::SaturatingIncrement(player.VideoRewardPlayCount);
     GetFreeCoin = true;
     return true;
   }

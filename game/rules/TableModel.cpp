@@ -133,20 +133,21 @@ StockDealResult TableModel::StockDeal(bool unlimited) {
 }
 
 bool TableModel::StepFits(const StepRecord& r) const {
-  if (r.From == r.To || r.CardCount <= 0) return true;  // reverses to nothing
+  // The game records only the three kinds below; anything else (a column 12,
+  // a count of 0) did not come from a game and cannot be taken back.
+  if (r.From == r.To || r.CardCount <= 0) return false;
   if (r.IsStockDeal()) {
     if (r.CardCount != 10 || stock.size() + 10 > kDeckSize) return false;
     for (auto& c : columns)
       if (c.empty()) return false;
     return true;
   }
-  if (r.IsMove()) return static_cast<int>(columns[r.To].size()) >= r.CardCount;
+  if (r.IsMove()) return r.CardCount <= 13 && static_cast<int>(columns[r.To].size()) >= r.CardCount;
   if (r.IsRemoval()) return r.CardCount == 13 && collected.size() >= 13;
-  return true;  // any other combination does nothing
+  return false;
 }
 
 bool TableModel::UodoStep(const StepRecord& r) {
-  if (r.From == r.To || r.CardCount <= 0) return true;
   if (!StepFits(r)) return false;
   if (r.IsStockDeal()) {
     for (int c = kColumnCount - 1; c >= 0; --c) {

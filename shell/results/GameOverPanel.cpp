@@ -9,6 +9,7 @@
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
 #include "profile/PlayerData.h"
+#include "profile/Saturating.h"
 #include "shell/AppGameRoot.h"
 #include "shell/PromoCalls.h"
 #include "game/windeal/WinDealService.h"
@@ -30,7 +31,7 @@ bool GameOverPanel::WindowOpen(const profile::PlayerData& player, profile::DateT
 }
 
 int GameOverPanel::CountShowing(profile::PlayerData& player, profile::DateTime now) {
-  player.ShowGameOverPanelCount += 1;
+  profile::SaturatingIncrement(player.ShowGameOverPanelCount);
   const int c = player.ShowGameOverPanelCount;
   if (c % profile::AppConfig::ReplayCount == 0) {
     player.ShowGameOverDateTime = now;

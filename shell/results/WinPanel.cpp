@@ -13,6 +13,7 @@
 #include "profile/AppConfig.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
+#include "profile/Saturating.h"
 #include "shell/AppGameRoot.h"
 #include "shell/PromoCalls.h"
 #include "game/windeal/WinDealService.h"
@@ -62,7 +63,7 @@ void WinPanel::Show() {
   data.IsContinue = false;
   RegisterScreenChangeAction();
   // 4-5. Time bonus and the win.
-  data.score += AppGameRoot::TimeBonus(data.playTotalTime);
+  data.score = profile::SaturatingAdd(data.score, AppGameRoot::TimeBonus(data.playTotalTime));
   records = player.RecordGameWon(data.score);
   // 6. Texts.
   auto set = [](engine::Text* t, const std::string& s, bool record) {

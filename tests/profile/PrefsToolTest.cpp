@@ -101,3 +101,49 @@ TEST_F(PrefsToolTest, BadUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefsToolTest, ValuesTheGameCannotUseAreRefusedUnlessForced) {
+  struct Case {
+    const char* key;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"CommonSetting", "<PlayCardMode>1</PlayCardMode>", "<PlayCardMode>3</PlayCardMode>"},
+      {"CommonSetting", "<ScreenOrientation>0</ScreenOrientation>", "<ScreenOrientation>7</ScreenOrientation>"},
+      {"CommonSetting", "<CardFace>1</CardFace>", "<CardFace>1000</CardFace>"},
+      {"GameData", "<score>0</score>", "<score>-5</score>"},
+      {"PlayerData", "<OnePairPlayCounts>0</OnePairPlayCounts>", "<OnePairPlayCounts>-2</OnePairPlayCounts>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ASSERT_EQ(Run({"decode", c.key}), 0) << err_.str();
+    const std::string original = out_.str();
+    std::string xml = original;
+    const auto at = xml.find(c.from);
+    ASSERT_NE(at, std::string::npos) << xml;
+    xml.replace(at, std::string(c.from).size(), c.to);
+    EXPECT_EQ(Run({"encode", c.key}, xml), 1);
+    EXPECT_NE(err_.str().find("not"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"encode", "--force", c.key}, xml), 0) << err_.str();
+    ASSERT_EQ(Run({"decode", c.key}), 0);
+    EXPECT_NE(out_.str().find(c.to), std::string::npos) << "forced: stored as given";
+    {  // The game repairs it when it reads the record.
+      auto store = engine::OpenSqlitePreferenceStore(ProfileStorage::PreferenceFilePath(dir_));
+      ProfileStorage::Use(store.get());
+      profile_test::ForgetRecords();
+      EXPECT_EQ(CommonSetting::Instance().PlayCardMode, 1);
+      EXPECT_EQ(CommonSetting::Instance().ScreenOrientation, 0);
+      EXPECT_EQ(CommonSetting::Instance().CardFace, 1);
+      EXPECT_EQ(GameData::Instance().score, 0);
+      EXPECT_EQ(PlayerData::Instance().OnePairPlayCounts, 0);
+      profile_test::ForgetRecords();
+      ProfileStorage::Use(nullptr);
+    }
+    ASSERT_EQ(Run({"encode", c.key}, original), 0) << err_.str();
+  }
+}
+
+}  // namespace
