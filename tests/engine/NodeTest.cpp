@@ -19,8 +19,8 @@ struct Probe : Component {
 };
 
 TEST(NodeLifecycle, HooksRunInOrderAndDestructionIsDeferred) {
+  std::vector<std::string> log;  // outlives the world: probes log while it is torn down
   World w;
-  std::vector<std::string> log;
   Node* n = w.CreateNode("a");
   n->AddComponent<Probe>(&log, "a");
   w.Tick(1 / 60.f);
@@ -34,8 +34,8 @@ TEST(NodeLifecycle, HooksRunInOrderAndDestructionIsDeferred) {
 }
 
 TEST(NodeLifecycle, InactiveNodeWakesOnlyWhenActivated) {
+  std::vector<std::string> log;  // outlives the world: probes log while it is torn down
   World w;
-  std::vector<std::string> log;
   Node* parent = w.CreateNode("p");
   parent->SetActive(false);
   Node* child = parent->CreateChild("c");
@@ -57,8 +57,8 @@ struct Killer : Component {
 };
 
 TEST(NodeLifecycle, DestroyingDuringUpdateIsSafe) {
+  std::vector<std::string> log;  // outlives the world: probes log while it is torn down
   World w;
-  std::vector<std::string> log;
   Node* a = w.CreateNode("a");
   Node* b = w.CreateNode("b");
   b->AddComponent<Probe>(&log, "b");

@@ -22,7 +22,9 @@ TEST_F(PageFixture, NewGameDealsAndStartsPlaying) {
   driver->Frames(2);
   EXPECT_EQ(page->State(), GameState::Start);
   EXPECT_TRUE(page->MaskBlocking()) << "the table is covered while the deal runs";
-  EXPECT_FLOAT_EQ(page->dealCardTime > 1.5f ? 1.62f : page->dealCardTime, 1.62f);
+  // The wait is the 54 cards' 0.03 s steps, counted down from the frame of
+  // the deal on.
+  EXPECT_NEAR(page->dealCardTime, 54 * 0.03f - 2.f / 60.f, 1e-4f);
   driver->Wait(2);
   EXPECT_EQ(page->State(), GameState::Playing);
   EXPECT_FALSE(page->MaskBlocking());

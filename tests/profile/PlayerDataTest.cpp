@@ -37,10 +37,15 @@ TEST_F(PlayerDataTest, DayAndMonthMapsRoundTrip) {
   const int64_t key = DateTime::FromParts(2026, 12, 5).Ticks();
   EXPECT_EQ(p.DayDailyChallengeInfo,
             std::to_string(key) + "_1|" + std::to_string(key + DateTime::TicksPerDay) + "_2");
+  // Copies: the record itself goes with ResetInstance.
+  const auto days = p.DayDailyInfoDic;
+  const auto months = p.MonthDailyInfoDic;
+  ASSERT_EQ(days.size(), 2u);
+  ASSERT_EQ(months.size(), 2u);
   PlayerData::ResetInstance();
   PlayerData& back = PlayerData::Instance();
-  EXPECT_EQ(back.DayDailyInfoDic, p.DayDailyInfoDic);
-  EXPECT_EQ(back.MonthDailyInfoDic, p.MonthDailyInfoDic);
+  EXPECT_EQ(back.DayDailyInfoDic, days);
+  EXPECT_EQ(back.MonthDailyInfoDic, months);
   EXPECT_EQ(back.GetDayDailyInfo(day), 1);
   EXPECT_EQ(back.GetMonthDailyInfo("202612"), 2);
 }

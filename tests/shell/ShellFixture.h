@@ -1,6 +1,7 @@
 #pragma once
 // A headless application with the shell installed on a memory preference
 // store and a private data folder, started through the boot scene.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,9 +47,13 @@ class ShellApp : public RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
+    // A parameterised test's name holds a "/": one folder, not a folder in one.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("quenby-shell-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("quenby-shell-test-" + std::to_string(::getpid()) + "-" + name);
+    // TearDown removes this folder: it must be the only one made.
+    ASSERT_EQ(dataDir_.parent_path(), std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dataDir_);
     engine::LaunchOptions options;
     options.headless = true;
