@@ -1,5 +1,7 @@
 #include "game/AppGameHelper.h"
 
+#include "engine/core/Log.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -71,7 +73,10 @@ bool AppGameHelper::ContactUs(engine::World& world) {
   auto* app = world.FindService<engine::AppInfo>();
   auto* settings = world.FindService<engine::BuildSettings>();
   const std::string address = settings ? settings->Get(engine::BuildSettings::kSupportMail) : std::string();
-  if (!app || address.empty() || address.find_first_of("?&#/\\ ") != std::string::npos) return false;
+  if (!app || address.empty() || address.find_first_of("?&#/\\ ") != std::string::npos) {
+    engine::Log::Warning("ContactUs: no usable support address in the settings (SupportMail \"" + address + "\")");
+    return false;
+  }
   auto* device = world.FindService<engine::Device>();
   return app->OpenUrl(ContactUsUrl(address, app->Version(), device ? device->OperatingSystem() : "",
                                    device ? device->TypeName() : "", device ? device->Model() : ""));

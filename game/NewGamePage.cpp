@@ -205,6 +205,8 @@ void NewGamePage::RefreshIndicators(float dt) {
   if (localbatteryDelay <= 0) {
     localbatteryDelay = 20;
     BatteryState b = ReadBattery(*GetWorld());
+    // A computer without a battery shows none.
+    if (BatteryBgTransform) BatteryBgTransform->SetActive(b.level >= 0);
     if (b.level >= 0 && BatteryFillImage) {
       BatteryFillImage->SetFillAmount(b.level);
       const engine::Color red{1, 0, 0, 1};

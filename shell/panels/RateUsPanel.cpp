@@ -1,5 +1,7 @@
 #include "shell/panels/RateUsPanel.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppInfo.h"
@@ -78,7 +80,8 @@ void RateUsPanel::OnClick(int index) {
     auto* app = w->FindService<engine::AppInfo>();
     auto* settings = w->FindService<engine::BuildSettings>();
     const std::string page = settings ? settings->Get(engine::BuildSettings::kStorePage) : std::string();
-    if (app && !page.empty()) app->OpenUrl(page);
+    if (!app || page.empty()) engine::Log::Warning("RateUsPanel: no store page in the settings (StorePage)");
+    else if (!app->OpenUrl(page)) engine::Log::Warning("RateUsPanel: the store page was not opened: " + page);
   } else if (index == 2) {
     game::AppGameHelper::ContactUs(*w);
   }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
 #include "game/PokerCard.h"
 #include "tests/game/PageFixture.h"
@@ -104,6 +105,25 @@ INSTANTIATE_TEST_SUITE_P(BigCards, TableChrome,
                          ::testing::Combine(::testing::Values(1100, 1200), ::testing::Values(1280), ::testing::Bool()));
 INSTANTIATE_TEST_SUITE_P(Landscape, TableChrome,
                          ::testing::Combine(::testing::Values(1280), ::testing::Values(720), ::testing::Bool()));
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(PageFixture, TheBatteryShowsOnlyWhileTheDeviceReportsOne) {
+  auto& device = *world->EmplaceService<engine::Device>();
+  const struct {
+    float level;
+    bool shown;
+  } reports[] = {{-1, false}, {0.6f, true}, {-1, false}};
+  for (const auto& r : reports) {
+    device.SetPowerOverride(engine::PowerInfo{r.level, engine::BatteryStatus::Discharging});
+    driver->Wait(21);
+    EXPECT_EQ(page->BatteryBgTransform->ActiveSelf(), r.shown) << r.level;
+  }
+}
 
 }  // namespace
 }  // namespace game::test
