@@ -17,20 +17,20 @@ std::int32_t Evaluate(const SearchState& s, int totalStock, const EvaluationWeig
     score += w.faceDown * down;
     if (down == 0 && NumberOf(col[0]) == 13) score += w.kingAtBack;
     int blocks = 1;
+    int links = 0;  // of the run of one suit that ends at card i - 1
     for (int i = down + 1; i < n; ++i) {
       Card above = col[i - 1], below = col[i];
-      if (NumberOf(above) == NumberOf(below) + 1) {
-        if (SuitOf(above) == SuitOf(below)) {
-          score += w.suitLink;
-        } else {
-          score += w.rankLink;
-          ++blocks;
-        }
-      } else {
-        score += w.brokenLink;
-        ++blocks;
+      bool next = NumberOf(above) == NumberOf(below) + 1;
+      if (next && SuitOf(above) == SuitOf(below)) {
+        ++links;
+        continue;
       }
+      score += w.suitLink * links + w.longRun * links * links;
+      links = 0;
+      score += next ? w.rankLink : w.brokenLink;
+      ++blocks;
     }
+    score += w.suitLink * links + w.longRun * links * links;
     if (down > 0) score += w.buriedBlock * blocks;
   }
   return score;

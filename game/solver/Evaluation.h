@@ -15,7 +15,8 @@ struct EvaluationWeights {
   int suitLink = 40;        // a card resting on the next higher card of its suit
   int rankLink = 5;         // ... on the next higher card of another suit
   int brokenLink = -40;     // ... on any other card
-  int buriedBlock = -80;      // per block of one suit lying on face-down cards
+  int buriedBlock = -80;    // per block of one suit lying on face-down cards
+  int longRun = 0;          // times the square of the links of each run of one suit
 };
 
 std::int32_t Evaluate(const SearchState& s, int totalStock, const EvaluationWeights& w);

@@ -36,6 +36,12 @@ struct SearchState {
   bool IsCleared() const;
   // Length of the liftable run at the end of column c (0 for an empty column).
   int RunLength(int c) const;
+  // Length of the face-up tail of column c in which every card is one lower
+  // than the card above it, whatever its suit (0 for an empty column).
+  int SequenceLength(int c) const;
+  // Runs of one suit among the last k cards of column c.
+  int BlocksAtEnd(int c, int k) const;
+  int EmptyColumns() const;
   // Applies a legal move or deal (the caller generated it) including turning up
   // and removal of completed runs. `stock` is the position's stock, top last.
   void Apply(PackedMove m, const Card* stock);
@@ -49,6 +55,20 @@ struct SearchState {
 
 // Every legal move and, when allowed, the stock deal, appended to `out`.
 void GenerateMoves(const SearchState& s, DealRule rule, std::vector<PackedMove>& out);
+
+// Sequence moves: the last cards of a column that descend by one but change
+// suit, carried onto a card one higher than their first (or into an empty
+// column) through the empty columns, one run at a time. As a packed move they
+// look like a move with a count longer than the liftable run; Apply plays them
+// in one go and ExpandSequenceMove gives the single-run moves they stand for.
+// With e empty columns to spare, 2^e runs can be carried.
+void GenerateSequenceMoves(const SearchState& s, std::vector<PackedMove>& out);
+inline bool IsSequenceMove(const SearchState& s, PackedMove m) {
+  return m != kDealMove && MoveCount(m) > s.RunLength(MoveFrom(m));
+}
+// Appends the legal single-run moves that carry out m from s (m itself when it
+// is one already).
+void ExpandSequenceMove(const SearchState& s, PackedMove m, std::vector<PackedMove>& out);
 
 // What a move does to the table, as far as the pruned search cares.
 enum class MoveWorth {

@@ -41,6 +41,7 @@ class Search {
   Search(const Position& start, DealRule rule, const SolverLimits& limits)
       : start_(start), rule_(rule), limits_(limits), begin_(std::chrono::steady_clock::now()) {
     root_.Load(start_);
+    weights_ = limits_.weights;
     // Reserved once so the tables never hold an old and a new copy at a time;
     // pages are only touched as the search fills them.
     auto reserve = static_cast<std::size_t>(std::min<std::uint64_t>(limits_.maxNodes, limits_.maxBytes / 32));
@@ -61,16 +62,27 @@ class Search {
     // own random bias on the evaluation: a search that committed early to a
     // poor line gets a fresh start instead of exhausting everything below it.
     ChooseRestartSettings();
-    std::uint64_t cap = firstPassNodes_;
+    std::vector<std::uint64_t> caps(styles_.size(), firstPassNodes_);
     for (int attempt = 0; firstPassNodes_ > 0; ++attempt) {
-      noiseSeed_ = attempt == 0 ? 0 : Mix64(0x5EED0000ull + static_cast<std::uint64_t>(attempt));
-      passCap_ = cap;
+      std::size_t k = static_cast<std::size_t>(attempt) % styles_.size();
+      weights_ = limits_.weights;
+      weights_.stockDeal += styles_[k].stockDealShift;
+      weights_.longRun += styles_[k].longRun;
+      noise_ = styles_[k].noise;
+      noiseSeed_ = static_cast<std::size_t>(attempt) < styles_.size()
+                       ? 0
+                       : Mix64(0x5EED0000ull + static_cast<std::uint64_t>(attempt));
+      passCap_ = caps[k];
       PassEnd end = Pass(true, out);
+      // A pass that filled the memory keeps its size from now on.
+      if (memoryFull_) caps[k] = std::max<std::uint64_t>(firstPassNodes_, nodes_.size());
+      bool grow = !memoryFull_;
       Reset();
       if (end == PassEnd::kStop) return Finish(out);
       if (end == PassEnd::kExhausted) break;
-      cap = cap + cap / 2;
+      if (grow) caps[k] += caps[k] / 2;
     }
+    weights_ = limits_.weights;
     noiseSeed_ = 0;
     passCap_ = ~std::uint64_t{0};
     if (Pass(false, out) == PassEnd::kStop) return Finish(out);
@@ -86,13 +98,25 @@ class Search {
     open_.clear();  // keeps the reservation
     closed_ = ClosedSet();
     capped_ = false;
+    memoryFull_ = false;
   }
 
   enum class PassEnd { kStop, kExhausted, kCapped };
 
+  // How one kind of pass leans: a shift of the value of a stock deal (lower
+  // values explore each stage longer before dealing) and the random bias on
+  // the evaluation of its restarts.
+  struct Style {
+    int stockDealShift;
+    int noise;
+    int longRun;  // added to the weight of long runs of one suit
+  };
+
   // One suit leaves many lines of equal value, so its passes are short and
   // strongly varied; with more suits the evaluation tells lines apart better
-  // and the passes are longer and less varied (measured on seeds 1-300).
+  // and the passes are longer and less varied (measured on seeds 1-300). Four
+  // suits take turns between styles: deals that one style misses another
+  // finds quickly (measured on seeds 1-500).
   void ChooseRestartSettings() {
     bool suits[4] = {};
     for (const auto& col : start_.columns) {
@@ -101,9 +125,17 @@ class Search {
     for (Card c : start_.stock) suits[SuitOf(c)] = true;
     int count = suits[0] + suits[1] + suits[2] + suits[3];
     std::uint64_t pass = count <= 1 ? 300 : count == 2 ? 2'000 : 5'000;
-    int noise = count <= 1 ? 6'000 : count == 2 ? 600 : 150;
     firstPassNodes_ = limits_.firstPassNodes >= 0 ? static_cast<std::uint64_t>(limits_.firstPassNodes) : pass;
-    noise_ = limits_.noise >= 0 ? limits_.noise : noise;
+    if (count <= 1) {
+      styles_ = {{0, 6'000, 0}};
+    } else if (count == 2) {
+      styles_ = {{0, 600, 0}};
+    } else {
+      styles_ = {{0, 150, 15}, {-250, 150, 15}, {-450, 400, 15}};
+    }
+    if (limits_.noise >= 0) {
+      for (auto& style : styles_) style.noise = limits_.noise;
+    }
   }
 
   static std::uint64_t Mix64(std::uint64_t x) {
@@ -115,7 +147,7 @@ class Search {
   }
 
   std::int32_t Priority(const SearchState& s) const {
-    std::int32_t score = Evaluate(s, TotalStock(), limits_.weights);
+    std::int32_t score = Evaluate(s, TotalStock(), weights_);
     if (noiseSeed_ != 0 && noise_ > 0) {
       score += static_cast<std::int32_t>(Mix64(s.Hash() ^ noiseSeed_) % static_cast<std::uint64_t>(noise_));
     }
@@ -140,6 +172,7 @@ class Search {
       if ((out.expanded & 1023) == 0 && OverBudget(out)) return PassEnd::kStop;
       moves.clear();
       GenerateMoves(current, rule_, moves);
+      if (pruned) GenerateSequenceMoves(current, moves);
       for (PackedMove m : moves) {
         MoveWorth worth = pruned ? ClassifyMove(current, m) : MoveWorth::kUseful;
         if (worth == MoveWorth::kUseless) continue;
@@ -153,6 +186,7 @@ class Search {
         middle.Apply(m, stock());
         follow.clear();
         GenerateMoves(middle, rule_, follow);
+        GenerateSequenceMoves(middle, follow);
         std::uint32_t middleNode = kNoParent;
         for (PackedMove f : follow) {
           if (f == kDealMove || (MoveFrom(f) != MoveFrom(m) && MoveTo(f) != MoveFrom(m))) continue;
@@ -184,7 +218,9 @@ class Search {
       return true;
     }
     if (!closed_.Insert(child_.Hash())) return false;
-    if (nodes_.size() >= passCap_) {
+    const bool restartable = passCap_ != ~std::uint64_t{0};
+    if (nodes_.size() >= passCap_ || (restartable && Bytes() > limits_.maxBytes)) {
+      memoryFull_ = nodes_.size() < passCap_;
       capped_ = true;
       return true;
     }
@@ -250,9 +286,18 @@ class Search {
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) s.Apply(*it, stock());
   }
 
+  // The winning steps, with every sequence move spelled out as the single-run
+  // moves that carry it.
   std::vector<SolutionStep> Path(std::uint32_t node) const {
     std::vector<SolutionStep> steps;
-    for (PackedMove m : Chain(node)) steps.push_back(ToStep(m));
+    std::vector<PackedMove> single;
+    SearchState s = root_;
+    for (PackedMove m : Chain(node)) {
+      single.clear();
+      ExpandSequenceMove(s, m, single);
+      for (PackedMove b : single) steps.push_back(ToStep(b));
+      s.Apply(m, stock());
+    }
     return steps;
   }
 
@@ -283,9 +328,12 @@ class Search {
   std::size_t peakBytes_ = 0;
   std::uint64_t noiseSeed_ = 0;
   std::uint64_t firstPassNodes_ = 0;
+  std::vector<Style> styles_;
+  EvaluationWeights weights_;
   int noise_ = 0;
   std::uint64_t passCap_ = ~std::uint64_t{0};
   bool capped_ = false;
+  bool memoryFull_ = false;  // the pass was capped by the memory budget
 };
 
 }  // namespace

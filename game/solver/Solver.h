@@ -5,9 +5,11 @@
 // of position hashes so no position is expanded twice.
 //
 // It first runs short passes over the moves that do something (see
-// ClassifyMove), restarting with a growing node cap and a different random
-// bias each time; if such a pass runs out of positions, a last pass over every
-// legal move decides, so "unwinnable" is a proof. Nodes are stored as
+// ClassifyMove), including sequence moves that carry runs of several suits
+// through the empty columns in one step, restarting with a growing node cap
+// and a different random bias each time (four suits also take turns between a
+// few styles of evaluation); if such a pass runs out of positions, a last pass
+// over every legal single-run move decides, so "unwinnable" is a proof. Nodes are stored as
 // (parent, move) pairs and positions rebuilt by replaying from the last
 // expanded one or the root, which keeps a node at eight bytes.
 // Single-threaded; one Solve call owns all its memory.
@@ -23,9 +25,9 @@
 namespace quenby::solver {
 
 struct SolverLimits {
-  std::uint64_t maxNodes = 20'000'000;           // positions stored
-  double maxSeconds = 20.0;                      // wall-clock budget, <= 0 for none
-  std::size_t maxBytes = std::size_t{900} << 20;  // memory of the search's tables
+  std::uint64_t maxNodes = 2'000'000'000;         // positions stored, all passes together
+  double maxSeconds = 20.0;                       // wall-clock budget, <= 0 for none
+  std::size_t maxBytes = std::size_t{256} << 20;  // memory of the search's tables at any time
   EvaluationWeights weights;
   // Cap of the first pruned pass (it grows by half each pass); 0 skips the
   // pruned passes, -1 picks by the number of suits on the table.

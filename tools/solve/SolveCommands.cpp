@@ -11,6 +11,7 @@
 
 #include "game/solver/DealGenerator.h"
 #include "game/solver/DealText.h"
+#include "game/solver/Replayer.h"
 
 namespace quenby::tool {
 namespace {
@@ -34,7 +35,14 @@ std::vector<solver::SolveOutcome> SolveSeeds(int variant, std::uint64_t from, st
   auto worker = [&] {
     for (std::size_t i = next++; i < results.size(); i = next++) {
       auto entries = solver::GenerateDeal(variant, from + i);
-      results[i] = solver::Solve(solver::PositionFromDeal(entries), rule, limits);
+      auto start = solver::PositionFromDeal(entries);
+      results[i] = solver::Solve(start, rule, limits);
+      // Every answer "winnable" is checked by the independent replayer; one
+      // that does not replay is a fault of the search, reported as such.
+      if (results[i].result == solver::SolveResult::kWinnable && !solver::Replay(start, results[i].steps, rule).won) {
+        results[i].result = solver::SolveResult::kUnknown;
+        results[i].limitHit = "replay";
+      }
       if (!keepSteps) results[i].steps.clear();
     }
   };

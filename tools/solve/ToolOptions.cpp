@@ -14,7 +14,7 @@ void PrintUsage() {
       "  bench                     solved %, median, p90 and worst time for seeds --from..--to\n"
       "  make-set                  write --count proven deals of --variant to --out (--layout server|packaged)\n"
       "options: --variant 1|2|4  --from N --to N  --seed-base N  --count N  --jobs N\n"
-      "         --weights removed,deal,empty,down,king,suit,rank,broken,buried\n"
+      "         --weights removed,deal,empty,down,king,suit,rank,broken,buried,longrun\n"
       "         --first-pass N (nodes of the first pruned pass)  --noise N\n"
       "         --nodes N  --seconds S  --allow-empty (deal onto empty columns)  --verbose\n",
       stderr);
@@ -54,7 +54,7 @@ bool ParseToolOptions(int argc, char** argv, ToolOptions& o) {
       else if (a == "--weights") {
         auto& w = o.limits.weights;
         int* fields[] = {&w.removedRun, &w.stockDeal, &w.emptyColumn, &w.faceDown,
-                         &w.kingAtBack, &w.suitLink, &w.rankLink, &w.brokenLink, &w.buriedBlock};
+                         &w.kingAtBack, &w.suitLink, &w.rankLink, &w.brokenLink, &w.buriedBlock, &w.longRun};
         std::string list = v;
         std::size_t pos = 0;
         for (int* f : fields) {
