@@ -1,0 +1,353 @@
+// The theme panel, its pages and the pickers in the running game, driven by
+// pointer presses: the table's theme button, tabs, tiles, price buttons and
+// the settings rows. The packaged themes are served through the default
+// build settings (file://).
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandMode.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/input/PointerInput.h"
+#include "engine/platform/BuildSettings.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
+#include "game/PokerCard.h"
+#include "game/rules/CardFace.h"
+#include "profile/AppConfig.h"
+#include "profile/CommonSetting.h"
+#include "profile/GameData.h"
+#include "profile/PlayerData.h"
+#include "profile/ProfileStorage.h"
+#include "promo/panels/PromoInstall.h"
+#include "shell/ShellBoot.h"
+#include "shell/localization/LanguageService.h"
+#include "shell/popup/PanelComponent.h"
+#include "themes/ThemeInstall.h"
+#include "themes/ThemeManager.h"
+#include "themes/panels/AppearancePicker.h"
+#include "themes/panels/ThemeElement.h"
+#include "themes/panels/ThemePanel.h"
+#include "themes/panels/ThemePanel3.h"
+
+namespace themes::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using game::NewGamePage;
+
+class ThemeGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = engine::MakeMemoryPreferenceStore();
+    profile::ProfileStorage::Use(store_.get());
+    ResetRecords();
+    dataDir_ = fs::temp_directory_path() / ("quenby-theme-game-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dataDir_);
+    MakeApp();
+    // Past the welcome panel.
+    profile::PlayerData::Instance().NotFirstGame = true;
+    profile::CommonSetting::Instance().IsRated = true;
+  }
+  // The program on the fixture's store and data folder (again: the next start).
+  void MakeApp() {
+    app_.reset();
+    engine::LaunchOptions options;
+    options.headless = true;
+    options.width = 720;
+    options.height = 1280;
+    options.language = "English";
+    options.dataDir = dataDir_.string();
+    options.resourceDir = QUENBY_RESOURCE_DIR;
+    app_ = std::make_unique<engine::Application>(options, "");
+    app_->Start();
+    shell::InstallShell(*app_);
+    promo::InstallPromo(World());
+    InstallThemes(World());
+    profile::ProfileStorage::Use(store_.get());
+    ResetRecords();
+  }
+  void TearDown() override {
+    app_.reset();
+    shell::LanguageService::RefreshLanguage();
+    game::NewGamePage::Hooks() = {};
+    fs::remove_all(dataDir_);
+    ResetRecords();
+    profile::ProfileStorage::Use(nullptr);
+  }
+  static void ResetRecords() {
+    profile::GameData::ResetInstance();
+    profile::PlayerData::ResetInstance();
+    profile::CommonSetting::ResetInstance();
+  }
+  engine::World& World() { return app_->GetWorld(); }
+  // Starts the program and deals a game.
+  void Boot() {
+    World().LoadSceneNow(shell::kBootScene);
+    Wait(1);
+    ASSERT_TRUE(Ok(Run("new")));
+    Wait(2.5f);
+  }
+  void Wait(float seconds) { app_->Advance(static_cast<int>(seconds * 60 + 0.5f)); }
+  std::string Run(const std::string& line) { return app_->Commands().Execute(line); }
+  static bool Ok(const std::string& answer) { return answer.find("\"ok\":true") != std::string::npos; }
+
+  // A press and a release at the middle of a node, as a finger does.
+  void Tap(engine::Node* n) {
+    ASSERT_TRUE(n);
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 p = n->LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    auto& input = World().Service<engine::PointerInput>();
+    input.Press(p.x, p.y);
+    Wait(1.f / 30);
+    input.Release(p.x, p.y);
+    Wait(0.2f);
+  }
+  void OpenThemeList() {
+    NewGamePage* page = NewGamePage::Instance();
+    ASSERT_TRUE(page);
+    Tap(page->btnDaily);
+    ASSERT_TRUE(ThemePanel::Instance()) << "the table's theme button opens the theme panel";
+    ASSERT_TRUE(Ok(Run("click ThemePanel 3")));
+    Wait(1.5f);
+    ASSERT_TRUE(ThemePanel3::Instance());
+  }
+  ThemeElement* Tile(int i) {
+    ThemePanel3* list = ThemePanel3::Instance();
+    return list && i < static_cast<int>(list->ThemeElementList.size()) ? list->ThemeElementList[i] : nullptr;
+  }
+  engine::Node* PriceButton(int i) { return Tile(i)->BtnUnlock->GetNode(); }
+  bool PanelOpen(const std::string& name) { return shell::FindOpenPanel(World(), name) != nullptr; }
+
+  // Every card of the table, wherever it lies.
+  std::vector<game::PokerCard*> Cards() {
+    NewGamePage* page = NewGamePage::Instance();
+    std::vector<game::PokerCard*> all = page->washedCardsList;
+    for (auto& col : page->DealCardsTotalList) all.insert(all.end(), col.begin(), col.end());
+    all.insert(all.end(), page->CollectionCardsList_1.begin(), page->CollectionCardsList_1.end());
+    return all;
+  }
+  static std::string FaceName(const game::PokerCard* c) {
+    return std::string(game::SuitText(c->CardSuit)) + std::to_string(c->CardNumber);
+  }
+  // Whether the whole table shows theme `index`.
+  void ExpectDressedIn(ThemeManager* m) {
+    NewGamePage* page = NewGamePage::Instance();
+    ASSERT_TRUE(m->CurrentBackground());
+    EXPECT_EQ(page->GameBg->GetSprite(), m->CurrentBackground());
+    const auto cards = Cards();
+    ASSERT_EQ(cards.size(), 104u);
+    for (game::PokerCard* c : cards) {
+      EXPECT_EQ(c->CardBgSprite->GetSprite(), m->GetCardFace(FaceName(c))) << FaceName(c);
+      EXPECT_EQ(c->CardBackSprite->GetSprite(), m->GetCardBack());
+    }
+  }
+
+  std::unique_ptr<engine::PreferenceStore> store_;
+  fs::path dataDir_;
+  std::unique_ptr<engine::Application> app_;
+};
+
+TEST_F(ThemeGame, OfflineFirstStartShowsTheBuiltInLookAndAnEmptyList) {
+  World().Service<engine::BuildSettings>().Set(engine::BuildSettings::kThemeHost, "");
+  Boot();
+  NewGamePage* page = NewGamePage::Instance();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->GameBg->GetSprite()->Name().find("background_0") != std::string::npos, true);
+  EXPECT_EQ(page->GameBg->GetColor(), profile::AppConfig::BackgroundColor[1]);
+  OpenThemeList();
+  Wait(2.5f);
+  ThemePanel3* list = ThemePanel3::Instance();
+  EXPECT_TRUE(list->ThemeElementList.empty());
+  EXPECT_FALSE(list->iteminit) << "tried again every second";
+  EXPECT_TRUE(list->EmptyText->ActiveInHierarchy());
+  EXPECT_TRUE(ThemeManager::Instance()->downloadList.empty());
+  EXPECT_FALSE(fs::exists(dataDir_ / "bg"));
+  EXPECT_FALSE(fs::exists(dataDir_ / "ab"));
+}
+
+TEST_F(ThemeGame, PackagedThemesAreListedAndAreUnlockedThenChosenByTaps) {
+  Boot();
+  auto& s = profile::CommonSetting::Instance();
+  OpenThemeList();
+  ThemePanel3* list = ThemePanel3::Instance();
+  ASSERT_EQ(list->ThemeElementList.size(), 6u);
+  EXPECT_FALSE(list->EmptyText->ActiveInHierarchy());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Tile(i)->showsuccess, 2) << i;
+  EXPECT_EQ(Tile(1)->NameText->GetText(), "Autumn Maple");
+  // Two tiles a row.
+  EXPECT_FLOAT_EQ(Tile(1)->GetNode()->AnchoredPosition().x - Tile(0)->GetNode()->AnchoredPosition().x, 334);
+  EXPECT_FLOAT_EQ(Tile(0)->GetNode()->AnchoredPosition().y - Tile(2)->GetNode()->AnchoredPosition().y, 260);
+  EXPECT_FLOAT_EQ(list->ContentRectTransform->SizeDelta().y, 3 * 260 + 300);
+
+  const int price = ThemeManager::Instance()->Item(1)->Price;
+  s.Coin = price;
+  // A locked tile does not react.
+  Tap(Tile(1)->GetNode());
+  EXPECT_EQ(s.ThemeIndex, -1);
+  // Exactly the price: unlocked, nothing left, not chosen.
+  Tap(PriceButton(1));
+  EXPECT_EQ(s.Coin, 0);
+  EXPECT_TRUE(ThemeManager::Instance()->IsUnlocked(1));
+  EXPECT_EQ(s.ThemeIndex, -1);
+  EXPECT_FALSE(PriceButton(1)->ActiveSelf());
+  const auto& sounds = NewGamePage::Instance()->SoundsPlayed();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "unlock"), sounds.end());
+  // A second tap chooses it: the whole table at once.
+  Tap(Tile(1)->GetNode());
+  EXPECT_EQ(s.ThemeIndex, 1);
+  EXPECT_TRUE(list->SelectBgImage->ActiveInHierarchy());
+  EXPECT_EQ(list->SelectBgImage->Parent(), Tile(1)->GetNode());
+  ExpectDressedIn(ThemeManager::Instance());
+  EXPECT_EQ(ThemeManager::Instance()->CurrentBackground()->Width(), 720);
+  // Closing the panel stores the choice.
+  ASSERT_TRUE(Ok(Run("click ThemePanel -1")));
+  Wait(0.5f);
+  EXPECT_FALSE(PanelOpen("ThemePanel"));
+  profile::CommonSetting::ResetInstance();
+  EXPECT_EQ(profile::CommonSetting::Instance().ThemeIndex, 1);
+  EXPECT_TRUE(profile::CommonSetting::Instance().ThemeUnlockList[1]);
+  // Turned to landscape, the table takes the landscape picture.
+  ASSERT_TRUE(Ok(Run("rotate landscape")));
+  Wait(1);
+  ASSERT_TRUE(ThemeManager::Instance()->CurrentBackground());
+  EXPECT_EQ(ThemeManager::Instance()->CurrentBackground()->Width(), 1280);
+  EXPECT_EQ(NewGamePage::Instance()->GameBg->GetSprite(), ThemeManager::Instance()->CurrentBackground());
+}
+
+TEST_F(ThemeGame, TooFewCoinsOfferTheCoinVideoAndSpendNothing) {
+  Boot();
+  auto& s = profile::CommonSetting::Instance();
+  OpenThemeList();
+  s.Coin = ThemeManager::Instance()->Item(2)->Price - 1;
+  Tap(PriceButton(2));
+  Wait(0.5f);
+  EXPECT_TRUE(PanelOpen("BuyCoinPanel"));
+  EXPECT_EQ(s.Coin, ThemeManager::Instance()->Item(2)->Price - 1);
+  EXPECT_FALSE(ThemeManager::Instance()->IsUnlocked(2));
+  ASSERT_TRUE(Ok(Run("click BuyCoinPanel 0")));
+  Wait(0.5f);
+  EXPECT_FALSE(PanelOpen("BuyCoinPanel"));
+  EXPECT_TRUE(PanelOpen("ThemePanel"));
+}
+
+TEST_F(ThemeGame, ABuiltInChoiceClearsTheThemeAndReleasesItsPictures) {
+  Boot();
+  auto& s = profile::CommonSetting::Instance();
+  OpenThemeList();
+  ASSERT_EQ(ThemeManager::Instance()->Item(0)->Price, 0);
+  Tap(PriceButton(0));
+  Tap(Tile(0)->GetNode());
+  ASSERT_EQ(s.ThemeIndex, 0);
+  ThemeManager* m = ThemeManager::Instance();
+  ASSERT_TRUE(m->HasCardBundle());
+  // The background page: a tap on the fourth tint.
+  ASSERT_TRUE(Ok(Run("click ThemePanel 0")));
+  Wait(0.3f);
+  ASSERT_TRUE(BackGroundPanel::Instance());
+  EXPECT_FALSE(BackGroundPanel::Instance()->SelectBgImage->ActiveSelf()) << "a theme overrides the built-in choice";
+  ASSERT_TRUE(Ok(Run("click BackGroundPanel 3")));
+  Wait(0.3f);
+  EXPECT_EQ(s.ThemeIndex, -1);
+  EXPECT_EQ(s.Background, 3);
+  EXPECT_FALSE(m->HasCardBundle());
+  EXPECT_FALSE(m->CurrentBackground());
+  EXPECT_EQ(m->currentThemeIndex, -1);
+  NewGamePage* page = NewGamePage::Instance();
+  EXPECT_NE(page->GameBg->GetSprite()->Name().find("background_0"), std::string::npos);
+  EXPECT_EQ(page->GameBg->GetColor(), profile::AppConfig::BackgroundColor[3]);
+  for (game::PokerCard* c : Cards()) {
+    EXPECT_EQ(c->CardBgSprite->GetSprite()->Name().rfind("bigcard_", 0), 0u) << c->CardBgSprite->GetSprite()->Name();
+    EXPECT_EQ(c->CardBackSprite->GetSprite()->Name(), "bg_cardback_22");
+  }
+  EXPECT_TRUE(BackGroundPanel::Instance()->SelectBgImage->ActiveSelf());
+  EXPECT_EQ(BackGroundPanel::Instance()->SelectBgImage->Parent(), BackGroundPanel::Instance()->CardBackList[3]);
+  // The list page drops its frame.
+  ASSERT_TRUE(Ok(Run("click ThemePanel 3")));
+  Wait(0.3f);
+  EXPECT_FALSE(ThemePanel3::Instance()->SelectBgImage->ActiveSelf());
+}
+
+TEST_F(ThemeGame, TheSettingsRowsOpenEachPickerAlone) {
+  Boot();
+  auto& s = profile::CommonSetting::Instance();
+  ASSERT_TRUE(Ok(Run("openpanel Prefabs/SettingPanelWSA")));
+  Wait(0.5f);
+  struct Case {
+    int row;
+    const char* panel;
+    int choose;
+    int close;
+    int* setting;
+    int expected;
+    const char* sprite;  // what a card or the table shows afterwards
+  };
+  const Case cases[] = {
+      {9, "BackGroundPanel", 6, -1, &s.Background, 6, "background_6"},
+      {8, "CardBackPanel", 5, -1, &s.CardBack, 5, "bg_cardback_5"},
+      {10, "CardFacePanel", 3, 0, &s.CardFace, 2, "standard_"},
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(Ok(Run("click SettingPanel " + std::to_string(k.row)))) << k.panel;
+    Wait(0.5f);
+    ASSERT_TRUE(PanelOpen(k.panel)) << k.panel;
+    ASSERT_TRUE(Ok(Run("click " + std::string(k.panel) + " " + std::to_string(k.choose)))) << k.panel;
+    Wait(0.3f);
+    EXPECT_EQ(*k.setting, k.expected) << k.panel;
+    NewGamePage* page = NewGamePage::Instance();
+    std::string shown;
+    if (std::string(k.panel) == "BackGroundPanel") shown = page->GameBg->GetSprite()->Name();
+    else if (std::string(k.panel) == "CardBackPanel") shown = Cards().front()->CardBackSprite->GetSprite()->Name();
+    else shown = Cards().front()->CardBgSprite->GetSprite()->Name();
+    EXPECT_NE(shown.find(k.sprite), std::string::npos) << k.panel << ": " << shown;
+    ASSERT_TRUE(Ok(Run("click " + std::string(k.panel) + " " + std::to_string(k.close)))) << k.panel;
+    Wait(0.5f);
+    EXPECT_FALSE(PanelOpen(k.panel)) << k.panel;
+    EXPECT_TRUE(PanelOpen("SettingPanel"));
+  }
+  // The card-face picker lists every face style there is.
+  EXPECT_EQ(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardFace),
+            static_cast<int>(profile::AppConfig::CardDir.size()));
+  EXPECT_GE(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardBack), 23);
+  EXPECT_GE(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::Background), 11);
+}
+
+TEST_F(ThemeGame, AChosenThemeDressesTheTableAfterItsFirstFrame) {
+  Boot();
+  OpenThemeList();
+  Tap(PriceButton(0));
+  Tap(Tile(0)->GetNode());
+  ASSERT_TRUE(Ok(Run("click ThemePanel -1")));
+  Wait(0.5f);
+  // The next start, from the stored records and the files on disk.
+  MakeApp();
+  ASSERT_EQ(profile::CommonSetting::Instance().ThemeIndex, 0);
+  World().LoadSceneNow(shell::kBootScene);
+  NewGamePage* page = nullptr;
+  for (int frame = 0; frame < 120 && !(page && page->PageStarted()); ++frame) {
+    app_->Advance(1);
+    page = NewGamePage::Instance();
+  }
+  ASSERT_TRUE(page && page->PageStarted());
+  ThemeManager* m = ThemeManager::Instance();
+  EXPECT_FALSE(m->CurrentBackground()) << "no theme picture is decoded before the page's first frame";
+  EXPECT_FALSE(m->HasCardBundle());
+  ASSERT_TRUE(Ok(Run("new")));
+  Wait(2.5f);
+  ExpectDressedIn(m);
+}
+
+}  // namespace
+}  // namespace themes::testing
