@@ -17,6 +17,10 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Sanitize \
   -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
   -DQUENBY_BUILD_BENCH=OFF >/dev/null
 jobs=${QUENBY_JOBS:-$(nproc)}
-cmake --build "$dir" -j"$jobs"
+# What the tests need: every test program, the game, the record and solver
+# tools and the generated resources (no demos, no benchmarks).
+targets=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \(quenby_[a-z_]*_tests\)$/\1/p')
+cmake --build "$dir" -j"$jobs" --target quenby quenby-prefs quenby-solve quenby_assets quenby_deal_data \
+  quenby_localization quenby_theme_content quenby_promo_bundle quenby_packaged_data $targets
 cd "$dir"
 ctest --output-on-failure -j"$jobs" -LE 'soak|long'
