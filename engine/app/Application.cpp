@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -55,17 +56,26 @@ void OnSignal(int) { gSignalled = true; }
 // that the window does not flash another colour.
 constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
 
-// Makes the folder; when that fails the run goes on in a temporary folder so
-// that nothing is written to a surprising place.
-std::string PrepareDataDir(const std::string& wanted) {
+// Makes the folder. When that fails, the session runs in a private folder of
+// its own (mkdtemp: a fresh name, mode 0700, never one another user could have
+// planted), which is removed at exit; `temporary` is then set.
+std::string PrepareDataDir(const std::string& wanted, bool& temporary) {
+  temporary = false;
   std::error_code ec;
   std::filesystem::create_directories(wanted, ec);
   if (!ec && std::filesystem::is_directory(wanted, ec)) return wanted;
-  const std::string fallback =
-      (std::filesystem::temp_directory_path() / ("quenby-" + std::to_string(getuid()))).string();
-  Log::Warning("cannot use data folder '" + wanted + "' (" + ec.message() + "); using " + fallback);
-  std::filesystem::create_directories(fallback, ec);
-  return fallback;
+  const std::string why = ec ? ec.message() : "not a folder";
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "quenby-session-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) {
+    Log::Error("cannot use data folder '" + wanted + "' (" + why + ") nor make a private one; nothing is written");
+    return {};
+  }
+  temporary = true;
+  Log::Error("cannot use data folder '" + wanted + "' (" + why + "); this session runs in " + name.data() +
+             ", removed at exit: nothing of it will be kept");
+  return name.data();
 }
 
 // True when the machine plainly has no way to make a sound: no sound card and
@@ -95,6 +105,7 @@ std::string ExecutableDir() {
 struct Application::Impl {
   LaunchOptions options;
   std::string exeDir, resourceRoot, dataDir, settingsFile;
+  bool temporaryDataDir = false;  // a private session folder, removed at exit
   std::unique_ptr<World> world;
   Screen* screen = nullptr;
   AppLifecycle* life = nullptr;
@@ -121,6 +132,11 @@ struct Application::Impl {
     world.reset();
     if (preferences) preferences->Flush();
     preferences.reset();
+    if (temporaryDataDir) {
+      Log::OpenFile("");
+      std::error_code ec;
+      std::filesystem::remove_all(dataDir, ec);
+    }
     drawer.reset();
     recorder.reset();  // holds textures of the renderer
     offscreen.reset();
@@ -272,9 +288,11 @@ bool Application::Start() {
   if (m.started) return true;
   m.started = true;
   if (!m.options.headless && !m.OpenWindow()) m.options.headless = true;
-  m.dataDir = PrepareDataDir(m.dataDir);
-  Log::OpenFile(m.dataDir + "/quenby.log");
-  m.preferences = OpenSqlitePreferenceStore(m.dataDir + "/prefs.sqlite");
+  m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
+  if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
+  // In a session folder the preferences stay in memory: they could not be
+  // found again anyway.
+  if (!m.dataDir.empty() && !m.temporaryDataDir) m.preferences = OpenSqlitePreferenceStore(m.dataDir + "/prefs.sqlite");
   if (!m.preferences) m.preferences = MakeMemoryPreferenceStore();
   m.CreateWorld();
   RegisterHeadlessCommands(*this);

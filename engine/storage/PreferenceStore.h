@@ -35,7 +35,9 @@ std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
 // store commits as well (a clean close). Older damaged files are kept as
 // ".damaged.1", ".damaged.2", ... A database locked by another running process
 // is left untouched and a memory store is returned instead (logged); so is a
-// path that cannot be opened at all (missing permissions, a folder).
+// path that cannot be opened at all (missing permissions, a folder). A database
+// that can be read but not written (a read-only folder) comes back as a memory
+// copy of its rows: the session sees what was stored and saves nothing (logged).
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path);
 
 }  // namespace engine

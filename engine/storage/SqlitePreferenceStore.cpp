@@ -295,6 +295,66 @@ bool MoveAside(const std::string& path) {
   return true;
 }
 
+// "file:" URI of a path, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& path) {
+  static const char* hex = "0123456789abcdef";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+// The rows of a database that can be read but not written (a read-only data
+// folder or file), copied into a memory store; null when it cannot be read.
+std::unique_ptr<PreferenceStore> ReadOnlyCopy(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return nullptr;
+  // Reading as usual sees the newest commit; "immutable" reads a database
+  // whose folder does not even allow the reader's lock files.
+  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* raw = nullptr;
+    const std::string uri = FileUri(path) + options;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+      error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+      continue;
+    }
+    sqlite3_stmt* rawStmt = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM prefs", -1, &rawStmt, nullptr);
+    StmtPtr stmt(rawStmt);
+    if (rc != SQLITE_OK) {
+      error = sqlite3_errmsg(db.get());
+      continue;
+    }
+    auto copy = MakeMemoryPreferenceStore();
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+      if (!k) continue;
+      const std::string key(k, static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+      if (sqlite3_column_type(stmt.get(), 1) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt.get(), 1);
+        if (v >= INT_MIN && v <= INT_MAX) copy->SetInt(key, static_cast<int>(v));
+      } else if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1))) {
+        copy->SetString(key, std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 1))));
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      error = sqlite3_errmsg(db.get());
+      continue;
+    }
+    return copy;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path) {
@@ -319,8 +379,14 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& pa
     Log::Error("Preference store " + path + " is locked by another process (" + store->LastError() +
                "); this session's preferences stay in memory");
   } else {
-    Log::Error("Preference store " + path + " cannot be opened (" + (store ? store->LastError() : std::string()) +
-               "); preferences stay in memory");
+    const std::string why = store ? store->LastError() : std::string();
+    std::string readError;
+    if (auto copy = ReadOnlyCopy(path, readError)) {
+      Log::Error("Preference store " + path + " cannot be written (" + why +
+                 "); the stored game and settings are read, but nothing of this session will be saved");
+      return copy;
+    }
+    Log::Error("Preference store " + path + " cannot be opened (" + why + "); preferences stay in memory");
   }
   return MakeMemoryPreferenceStore();
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,11 +26,16 @@ class SavedGameProcess : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::vector<json> Run(const std::string& script) {
+  std::vector<json> Run(const std::string& script, const std::string& env = "",
+                        const std::string& errFile = "/dev/null") {
+    return RunIn(dir_ / "data", script, env, errFile);
+  }
+  std::vector<json> RunIn(const fs::path& data, const std::string& script, const std::string& env = "",
+                          const std::string& errFile = "/dev/null") {
     const fs::path input = dir_ / "commands.txt";
     std::ofstream(input) << script;
-    const std::string command = std::string("'") + QUENBY_EXECUTABLE + "' --commands --headless 720x1280 --data-dir '" +
-                                (dir_ / "data").string() + "' < '" + input.string() + "' 2>/dev/null";
+    const std::string command = env + " '" + QUENBY_EXECUTABLE + "' --commands --headless 720x1280 --data-dir '" +
+                                data.string() + "' < '" + input.string() + "' 2>'" + errFile + "'";
     std::vector<json> answers;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return answers;
@@ -43,6 +50,10 @@ class SavedGameProcess : public ::testing::Test {
     }
     pclose(out);
     return answers;
+  }
+  static std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   fs::path dir_;
 };
@@ -66,6 +77,59 @@ TEST_F(SavedGameProcess, AStopBeforeTheFirstFrameKeepsTheStoredGame) {
     EXPECT_EQ(now["steps"], 1);
     EXPECT_EQ(now["state"], "Playing");
   }
+}
+
+// A data folder that cannot be made never leads to a shared, guessable one
+// (another user could have planted a link there): the session runs in a
+// private folder of its own, removed at exit.
+TEST_F(SavedGameProcess, AnUnusableDataFolderFallsBackToAPrivateSessionFolder) {
+  const fs::path tmp = dir_ / "tmp";
+  const fs::path planted = dir_ / "planted";
+  fs::create_directories(tmp);
+  fs::create_directories(planted);
+  fs::create_directory_symlink(planted, tmp / ("quenby-" + std::to_string(getuid())));
+  std::ofstream(dir_ / "file") << "not a folder";
+  const auto answers =
+      RunIn(dir_ / "file" / "data", "state\nquit\n", "TMPDIR='" + tmp.string() + "'", (dir_ / "err.txt").string());
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0]["ok"], true);
+  EXPECT_TRUE(fs::is_empty(planted)) << "nothing was written through the planted link";
+  const std::string err = ReadFile(dir_ / "err.txt");
+  EXPECT_NE(err.find("quenby-session-"), std::string::npos) << err;
+  EXPECT_NE(err.find("nothing of it will be kept"), std::string::npos) << err;
+  // The session folder went with the session.
+  for (const auto& entry : fs::directory_iterator(tmp))
+    EXPECT_EQ(entry.path().filename().string().rfind("quenby-session-", 0), std::string::npos) << entry.path();
+}
+
+// A data folder that can be read but not written shows the stored game and
+// settings and says that nothing will be saved.
+TEST_F(SavedGameProcess, AReadOnlyDataFolderStillShowsTheStoredGame) {
+  const auto first = Run("wait 2\nclick NewPlayerPanel 2\nwait 3\nset CardBack 5\nstock\nwait 1\nstate\nquit\n");
+  ASSERT_GE(first.size(), 7u);
+  const json table = first[6]["table"];
+  ASSERT_EQ(table["steps"], 1);
+  const fs::path data = dir_ / "data";
+  // Permission bits do not stop the super-user; the immutable mark does.
+  const bool root = geteuid() == 0;
+  const std::string lock = root ? "chattr +i '" + (data / "prefs.sqlite").string() + "' '" + data.string() + "' 2>/dev/null"
+                                : "chmod a-w '" + (data / "prefs.sqlite").string() + "' '" + data.string() + "'";
+  const std::string unlock = root ? "chattr -i '" + (data / "prefs.sqlite").string() + "' '" + data.string() + "' 2>/dev/null"
+                                  : "chmod u+w '" + (data / "prefs.sqlite").string() + "' '" + data.string() + "'";
+  if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "cannot make the data folder read-only here";
+  const auto again = Run("wait 1\nstate\nstock\nwait 1\nquit\n", "", (dir_ / "err.txt").string());
+  std::system(unlock.c_str());
+  ASSERT_GE(again.size(), 2u);
+  const json now = again[1]["table"];
+  EXPECT_EQ(now["columns"], table["columns"]);
+  EXPECT_EQ(now["steps"], 1);
+  const std::string err = ReadFile(dir_ / "err.txt");
+  EXPECT_NE(err.find("nothing of this session will be saved"), std::string::npos) << err;
+  // The store is as it was: the deal made while it was read-only is not in it.
+  const auto after = Run("wait 1\nstate\nquit\n");
+  ASSERT_GE(after.size(), 2u);
+  EXPECT_EQ(after[1]["table"]["steps"], 1);
+  EXPECT_EQ(after[1]["table"]["columns"], table["columns"]);
 }
 
 }  // namespace
