@@ -106,6 +106,8 @@ void RegisterGameSpriteDirectories(engine::World& world) {
     res->RegisterSpriteDirectory("GameScreen", "Textures/GameScreen/GamePage_Verandole");
   if (!res->HasSpriteDirectory("StandardCard"))
     res->RegisterSpriteDirectory("StandardCard", "Textures/GameScreen/StandCard");
+  if (!res->HasSpriteDirectory("FourColorCard"))
+    res->RegisterSpriteDirectory("FourColorCard", "Textures/GameScreen/FourColorCard");
 }
 
 void EnsureGameServices(engine::World& world, const char* resourceRoot) {

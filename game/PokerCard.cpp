@@ -14,13 +14,12 @@
 #include "game/input/ButtonPress.h"
 #include "game/input/CardDrag.h"
 #include "game/rules/CardFace.h"
+#include "profile/AppConfig.h"
 #include "profile/CommonSetting.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kCardFaceHead[3] = {"card", "bigcard", "standard"};
-constexpr const char* kCardDir[3] = {"Card", "GameScreen", "StandardCard"};
 
 engine::TweenManager* TweensOf(engine::Node* n) { return n ? engine::TweenManager::Of(n) : nullptr; }
 }  // namespace
@@ -82,12 +81,14 @@ void PokerCard::RefreshCardFace() {
         CardBgSprite->SetSprite(sprite);
         return;
       }
+  const auto& heads = profile::AppConfig::CardFaceHead;
   int k = setting.CardFace;
-  if (k < 0 || k > 2) k = 1;
+  if (k < 0 || k >= static_cast<int>(heads.size())) k = 1;
   std::string suit = SuitText(CardSuit);
   std::transform(suit.begin(), suit.end(), suit.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string name = std::string(kCardFaceHead[k]) + "_" + suit + std::to_string(CardNumber);
-  if (auto sprite = res->GetSpriteByName(kCardDir[k], name)) CardBgSprite->SetSprite(sprite);
+  const std::string name = std::string(heads[static_cast<size_t>(k)]) + "_" + suit + std::to_string(CardNumber);
+  if (auto sprite = res->GetSpriteByName(profile::AppConfig::CardDir[static_cast<size_t>(k)], name))
+    CardBgSprite->SetSprite(sprite);
 }
 
 void PokerCard::RefreshCardBack() {

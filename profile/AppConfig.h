@@ -39,8 +39,11 @@ struct AppConfig {
   // Deals on the deal server for variant index 1 (one suit), 2 (two), 3 (four).
   static constexpr std::array<int, 3> WinDealDrawServerCount{2068, 4430, 65};
 
-  static constexpr std::array<const char*, 3> CardFaceHead{"card", "bigcard", "standard"};
-  static constexpr std::array<const char*, 3> CardDir{"Card", "GameScreen", "StandardCard"};
+  // Face styles (setting CardFace): 0 "card", 1 "bigcard" (the default), 2
+  // "standard" (classic corners) and 3 "fourcolor" (the big index in four suit
+  // colours: black spades, red hearts, green clubs, blue diamonds).
+  static constexpr std::array<const char*, 4> CardFaceHead{"card", "bigcard", "standard", "fourcolor"};
+  static constexpr std::array<const char*, 4> CardDir{"Card", "GameScreen", "StandardCard", "FourColorCard"};
   static constexpr engine::Vec3 CardCommonScale{1, 1, 1};
   static constexpr engine::Vec3 CardCollectScale{1, 1, 0};
   static constexpr engine::Vec3 CommonCardSize{66, 95, 0};

@@ -34,7 +34,7 @@ Pixels Load(const std::string& name) {
   return px ? std::move(*px) : Pixels{};
 }
 
-struct InkCount { int red = 0; int dark = 0; };
+struct InkCount { int red = 0; int dark = 0; int green = 0; int blue = 0; };
 
 // Counts crimson and near-black pixels inside a rectangle of the picture.
 InkCount CountInk(const Pixels& p, int x0, int y0, int x1, int y1) {
@@ -46,6 +46,8 @@ InkCount CountInk(const Pixels& p, int x0, int y0, int x1, int y1) {
       if (a < 200) continue;
       if (r > 120 && g < 70 && b < 90) ++c.red;
       if (r < 70 && g < 70 && b < 70) ++c.dark;
+      if (g > r + 50 && g > b + 20) ++c.green;
+      if (b > r + 70 && b > g + 40) ++c.blue;
     }
   return c;
 }
@@ -82,12 +84,30 @@ TEST(AssetArt, CardFacesHaveRoundCornersWarmPaperAndSuitInk) {
   }
 }
 
+// The four-colour set tells every suit by its colour alone: black spades, red
+// hearts, green clubs, blue diamonds, index and pips alike.
+TEST(AssetArt, FourColourFacesGiveEachSuitItsOwnInk) {
+  const char* suits[] = {"spade", "heart", "club", "diamond"};
+  for (int suit = 0; suit < 4; ++suit)
+    for (int n : {1, 7, 10, 12}) {
+      const std::string name = std::string("fourcolor_") + suits[suit] + std::to_string(n);
+      Pixels p = Load(name);
+      ASSERT_NE(p.surface, nullptr) << name;
+      const InkCount ink = CountInk(p, 0, 0, p.width, p.height);
+      const int mine[4] = {ink.dark, ink.red, ink.green, ink.blue};
+      for (int other = 0; other < 4; ++other) {
+        if (other == suit) EXPECT_GT(mine[other], 200) << name;
+        else EXPECT_LT(mine[other], mine[suit] / 20 + 5) << name << " has ink of suit " << other;
+      }
+    }
+}
+
 // Columns overlap so that only the top 20 units of a 95-unit card show: the
 // corner index (the hook of J, the tail of Q, both figures of 10) must end in
 // that band, and the band must hold it, on every face of the band styles.
 TEST(AssetArt, BandIndexEndsInsideTheVisibleTopBand) {
   const char* suits[] = {"spade", "heart", "club", "diamond"};
-  for (const char* style : {"card_", "bigcard_"})
+  for (const char* style : {"card_", "bigcard_", "fourcolor_"})
     for (const char* suit : suits)
       for (int n = 1; n <= 13; ++n) {
         const std::string name = std::string(style) + suit + std::to_string(n);
@@ -95,9 +115,10 @@ TEST(AssetArt, BandIndexEndsInsideTheVisibleTopBand) {
         if (!p.surface) continue;
         const int band = static_cast<int>(std::ceil(p.height * 20.0 / 95.0));
         InkCount index = CountInk(p, 0, 0, p.width, band);
-        EXPECT_GT(index.red + index.dark, 80) << name << ": the index shows in the band";
+        EXPECT_GT(index.red + index.dark + index.green + index.blue, 80) << name << ": the index shows in the band";
         InkCount below = CountInk(p, 3, band, p.width - 3, band + 5);
-        EXPECT_EQ(below.red + below.dark, 0) << name << ": ink just below the visible band is hidden";
+        EXPECT_EQ(below.red + below.dark + below.green + below.blue, 0)
+            << name << ": ink just below the visible band is hidden";
       }
 }
 
@@ -108,6 +129,10 @@ TEST(AssetArt, EveryFaceAndEveryBackIsADifferentPicture) {
     if (e.recipe != Recipe::CardFace && e.recipe != Recipe::CardBack) continue;
     auto bytes = ReadBytes(ResourcePath(e.path));
     ASSERT_TRUE(bytes) << e.path;
+    // The four-colour set recolours clubs and diamonds only: its spades and
+    // hearts are the big faces.
+    const bool sameAsBig = e.name.rfind("fourcolor_spade", 0) == 0 || e.name.rfind("fourcolor_heart", 0) == 0;
+    if (sameAsBig) continue;
     EXPECT_TRUE(seen.insert(*bytes).second) << e.path << " repeats another picture";
     ++count;
   }

@@ -28,11 +28,11 @@ std::set<std::string> CatalogPaths() {
 // so a change to the catalogue that drops or renames one fails.
 std::vector<std::string> NamesTheProgramLoads() {
   std::vector<std::string> names;
-  const char* heads[3] = {"card", "bigcard", "standard"};
-  const char* folders[3] = {"Textures/GameScreen/Card", "Textures/GameScreen/GamePage_Verandole",
-                            "Textures/GameScreen/StandCard"};
+  const char* heads[4] = {"card", "bigcard", "standard", "fourcolor"};
+  const char* folders[4] = {"Textures/GameScreen/Card", "Textures/GameScreen/GamePage_Verandole",
+                            "Textures/GameScreen/StandCard", "Textures/GameScreen/FourColorCard"};
   const char* suits[4] = {"spade", "heart", "club", "diamond"};
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 4; ++k)
     for (const char* suit : suits)
       for (int n = 1; n <= 13; ++n)
         names.push_back(std::string(folders[k]) + "/" + heads[k] + "_" + suit + std::to_string(n) + ".png");

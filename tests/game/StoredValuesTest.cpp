@@ -127,8 +127,8 @@ TEST_F(StoredValues, AppearanceSettingsOutsideTheirRangeAreRefused) {
   const Case cases[] = {
       {"set CardBack 99999", false, "0..23"}, {"set CardBack -1", false, "0..23"}, {"set CardBack 23", true, ""},
       {"set CardBack 0", true, ""},           {"set Background -3", false, "0..10"}, {"set Background 11", false, "0..10"},
-      {"set Background 10", true, ""},        {"set Background 0", true, ""},       {"set CardFace 1000", false, "0..2"},
-      {"set CardFace 3", false, "0..2"},      {"set CardFace 2", true, ""},         {"set ThemeIndex -99", false, "-1"},
+      {"set Background 10", true, ""},        {"set Background 0", true, ""},       {"set CardFace 1000", false, "0..3"},
+      {"set CardFace 4", false, "0..3"},      {"set CardFace 3", true, ""},         {"set ThemeIndex -99", false, "-1"},
       {"set ThemeIndex -1", true, ""},        {"set ThemeIndex 3", true, ""},
   };
   for (const Case& c : cases) {

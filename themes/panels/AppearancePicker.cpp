@@ -88,12 +88,16 @@ void FillTile(engine::World& w, AppearancePicker::Kind kind, Node* tile, int n) 
     case AppearancePicker::Kind::CardFace: {
       // Three cards of the style, fanned: an Ace, a court card and a ten.
       const char* dir = profile::AppConfig::CardDir[static_cast<size_t>(n)];
-      const int suits[3] = {0, 1, 3}, numbers[3] = {1, 13, 10};
+      // Clubs and diamonds both show, so the four-colour set reads as such.
+      const int suits[3] = {2, 1, 3}, numbers[3] = {1, 13, 10};
       for (int i = 0; i < 3; ++i) {
-        engine::Image* img = Picture(tile, "Card" + std::to_string(i), {-80.f + 80.f * i, 0}, {92, 132},
+        engine::Image* img = Picture(tile, "Card" + std::to_string(i), {-80.f + 80.f * i, 14}, {92, 132},
                                      res->GetSpriteByName(dir, FacePicture(n, suits[i], numbers[i])));
         img->SetPreserveAspect(true);
       }
+      // The set's name under the fan.
+      kit::Label(tile, "FaceName", {0, -size.y * 0.5f + 20}, {size.x - 20, 30}, style::SmallSize, style::Ink,
+                 "CardFace.Name" + std::to_string(n));
       break;
     }
   }

@@ -19,9 +19,9 @@ AssetEntry Picture(std::string dir, std::string name, Recipe recipe, int w, int 
 }
 
 void AddCardFaces(std::vector<AssetEntry>& out) {
-  const char* heads[3] = {"card", "bigcard", "standard"};
-  const char* dirs[3] = {kCardDir, kGameScreenDir, kStandardCardDir};
-  for (int style = 0; style < 3; ++style) {
+  const char* heads[kCardFaceStyles] = {"card", "bigcard", "standard", "fourcolor"};
+  const char* dirs[kCardFaceStyles] = {kCardDir, kGameScreenDir, kStandardCardDir, kFourColorCardDir};
+  for (int style = 0; style < kCardFaceStyles; ++style) {
     PixelSize size = CardFacePixels(style);
     for (int suit = 0; suit < 4; ++suit) {
       for (int number = 1; number <= 13; ++number) {
@@ -172,8 +172,8 @@ std::vector<AssetEntry> Build() {
 }  // namespace
 
 PixelSize CardFacePixels(int style) {
-  // card and standard: 66 x 95 units; bigcard: 92 x 132 units.
-  if (style == 1) return {92 * kPixelsPerUnit, 132 * kPixelsPerUnit};
+  // card and standard: 66 x 95 units; bigcard and fourcolor: 92 x 132 units.
+  if (style == 1 || style == 3) return {92 * kPixelsPerUnit, 132 * kPixelsPerUnit};
   return {66 * kPixelsPerUnit, 95 * kPixelsPerUnit};
 }
 

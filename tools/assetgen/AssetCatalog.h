@@ -51,6 +51,9 @@ PixelSize CardBackPixels();
 inline constexpr const char* kGameScreenDir = "Textures/GameScreen/GamePage_Verandole";
 inline constexpr const char* kCardDir = "Textures/GameScreen/Card";
 inline constexpr const char* kStandardCardDir = "Textures/GameScreen/StandCard";
+inline constexpr const char* kFourColorCardDir = "Textures/GameScreen/FourColorCard";
+// Face styles: card, bigcard, standard, fourcolor.
+inline constexpr int kCardFaceStyles = 4;
 inline constexpr const char* kBackgroundDir = "Textures/GameScreen";
 inline constexpr const char* kDailyChallengeDir = "Textures/DailyChallenge";
 inline constexpr const char* kSettingDir = "Textures/Setting";

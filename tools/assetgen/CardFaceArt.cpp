@@ -11,6 +11,9 @@ namespace {
 
 const Rgb kRed = Hex(0xB0102C);
 const Rgb kBlack = Hex(0x1E2228);
+// The four-colour set: clubs green and diamonds blue beside black and red.
+const Rgb kClubGreen = Hex(0x137A3C);
+const Rgb kDiamondBlue = Hex(0x1A55B0);
 const Rgb kGold = Hex(0xD9A93A);
 const Rgb kPaperTop = Hex(0xFFFDF8);
 const Rgb kPaperBottom = Hex(0xF6F1E6);
@@ -28,13 +31,14 @@ struct FaceLayout {
 FaceLayout LayoutFor(int style) {
   switch (style) {
     case 1:
-      return {92, 132, 5.5, 22, 23, 5, 4.5, 15.5, 1.6, false,
+    case 3:
+      return {92, 132, 5.5, 22, 21, 5, 4.5, 19, 1.6, false,
               24, 68, 48, 116, 17, 48, 11, 81, 34, 126};
     case 2:
       return {66, 95, 4, 11.5, 11.5, 3.2, 4, 8, 2, true,
               22.5, 43.5, 15, 80, 10, 28, 15.5, 50.5, 9, 86};
     default:
-      return {66, 95, 4, 15.5, 15.5, 3.2, 3.2, 10.5, 1.2, false,
+      return {66, 95, 4, 15.5, 14.5, 3.2, 3.2, 13, 1.2, false,
               17.5, 48.5, 34, 84, 12.5, 34, 7.5, 58.5, 23.5, 90.5};
   }
 }
@@ -342,6 +346,8 @@ void DrawCardFace(Canvas& canvas, int style, int suit, int number) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
   DrawPaper(cr, L, px);
   Rgb ink = SuitInk(suit);
+  if (style == 3 && suit == 2) ink = kClubGreen;
+  if (style == 3 && suit == 3) ink = kDiamondBlue;
   SetColor(cr, ink);
   if (L.stacked) DrawStackedIndex(cr, L, suit, number);
   else DrawBandIndex(cr, L, suit, number);

@@ -1,6 +1,7 @@
 #pragma once
-// Card faces in the three styles: 0 "card" (index across the top band), 1 "bigcard"
-// (the same with a larger index, drawn larger), 2 "standard" (classic corners).
+// Card faces in four styles: 0 "card" (index across the top band), 1 "bigcard"
+// (the same with a larger index, drawn larger), 2 "standard" (classic corners),
+// 3 "fourcolor" (the bigcard face with one colour per suit).
 #include "tools/assetgen/Canvas.h"
 
 namespace quenby::assets {
