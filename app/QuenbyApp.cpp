@@ -27,6 +27,9 @@
 #if QUENBY_WITH_THEMES
 #include "themes/ThemeInstall.h"
 #endif
+#if QUENBY_WITH_DAILY
+#include "daily/DailyInstall.h"
+#endif
 
 namespace quenby {
 
@@ -65,6 +68,10 @@ const char* RegisterScenes(engine::Application& app) {
 #endif
 #if QUENBY_WITH_THEMES
   themes::InstallThemes(world);
+#endif
+#if QUENBY_WITH_DAILY
+  // After the other installers: it wraps the boot scene they registered.
+  daily::InstallDaily(world, !app.Options().headless);
 #endif
   return shell::kBootScene;
 #else

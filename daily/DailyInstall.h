@@ -1,0 +1,28 @@
+#pragma once
+// Puts the daily challenge into a world that runs the shell:
+//
+//   shell::InstallShell(app);
+//   daily::InstallDaily(app.GetWorld(), !app.Options().headless);
+//
+// It registers the templates "Prefabs/DailyChallengePanel",
+// "Prefabs/MonthPanel" and "Prefabs/DailyChallengeWinPanel", applies the time
+// addresses of the build settings, wires the shell's trusted-time calls
+// (shell::TimeCalls) to the TimeManager, makes the boot scene also create the
+// persistent TimeManager, and adds the headless commands (DailyCommands.h).
+namespace engine {
+class World;
+}
+
+namespace daily {
+
+// `systemClock`: the TimeManager runs on the system's steady clock (the
+// window program) rather than the world's hand-driven clock.
+void InstallDaily(engine::World& world, bool systemClock = false);
+void RegisterDailyTemplates(engine::World& world);
+// Builds the persistent TimeManager object (once).
+void BuildTimeManager(engine::World& world);
+// TimeServers (up to three web-server bases) and TimeEndpoint of the build
+// settings into AppConfig's addresses; missing entries keep their defaults.
+void ApplyTimeSettings(engine::World& world);
+
+}  // namespace daily
