@@ -3,7 +3,7 @@
 #include "daily/DailyDeals.h"
 #include "daily/TimeManager.h"
 #include "engine/app/CommandMode.h"
-#include "engine/app/JsonValue.h"
+#include "engine/app/Json.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 
@@ -25,8 +25,8 @@ void SettleRequests(engine::World& world) {
 
 }  // namespace
 
-engine::JsonValue TimeState() {
-  engine::JsonValue r = engine::JsonValue::MakeObject();
+engine::Json TimeState() {
+  engine::Json r = engine::Json::object();
   TimeManager* m = TimeManager::Init();
   r["exists"] = m != nullptr;
   if (!m) return r;
@@ -37,8 +37,8 @@ engine::JsonValue TimeState() {
   const profile::DateTime now = m->Now();
   r["now"] = profile::RoundTripText(now);
   r["today"] = DateOnly(now);
-  engine::JsonValue asked = engine::JsonValue::MakeArray();
-  for (const std::string& url : m->AskedUrls()) asked.Push(url);
+  engine::Json asked = engine::Json::array();
+  for (const std::string& url : m->AskedUrls()) asked.push_back(url);
   r["asked"] = asked;
   return r;
 }
@@ -57,20 +57,20 @@ void RegisterDailyCommands(engine::World& world) {
           m->StartTimeSync();
           SettleRequests(*w);
         }
-        engine::JsonValue r = engine::JsonValue::MakeObject();
+        engine::Json r = engine::Json::object();
         r["time"] = TimeState();
         return r;
       },
       "time [sync]: the trusted clock (TimeSync, source, Now()); \"sync\" starts a new synchronisation first");
   cmd->AddStateProvider("daily", [w] {
-    engine::JsonValue r = engine::JsonValue::MakeObject();
+    engine::Json r = engine::Json::object();
     r["time"] = TimeState();
     if (auto* deals = w->FindService<DailyDeals>()) {
-      engine::JsonValue d = engine::JsonValue::MakeObject();
+      engine::Json d = engine::Json::object();
       d["loading"] = deals->IsLoading();
       d["source"] = deals->LastSource();
-      engine::JsonValue asked = engine::JsonValue::MakeArray();
-      for (const auto& a : deals->Attempts()) asked.Push(a.url);
+      engine::Json asked = engine::Json::array();
+      for (const auto& a : deals->Attempts()) asked.push_back(a.url);
       d["asked"] = asked;
       r["deal"] = d;
     }

@@ -4,14 +4,15 @@
 //                        attempts, "now" (Now()) and "today"; with "sync" a new
 //                        synchronisation starts first (as the alert's "Try again")
 // and the `state` member "daily" (trusted clock, calendar, daily deal).
+#include "engine/app/Json.h"
+
 namespace engine {
 class World;
-class JsonValue;
 }
 
 namespace daily {
 
 void RegisterDailyCommands(engine::World& world);
-engine::JsonValue TimeState();
+engine::Json TimeState();
 
 }  // namespace daily
