@@ -33,11 +33,15 @@ void ApplyTimeSettings(engine::World& world) {
   auto* settings = world.FindService<engine::BuildSettings>();
   if (!settings) return;
   profile::AppConfig::RemoteAddresses remote = profile::AppConfig::Remote();
-  const std::vector<std::string> servers = settings->GetList(engine::BuildSettings::kTimeServers);
-  for (std::size_t i = 0; i < servers.size() && i < remote.CheckTimeUrl.size(); ++i)
-    if (!servers[i].empty()) remote.CheckTimeUrl[i] = servers[i];
-  const std::string endpoint = settings->Get(engine::BuildSettings::kTimeEndpoint);
-  if (!endpoint.empty()) remote.TimeServer = endpoint;
+  // A list in the settings replaces all three (a missing or empty entry is no
+  // server); without one the built-in public servers stay.
+  if (settings->Has(engine::BuildSettings::kTimeServers)) {
+    const std::vector<std::string> servers = settings->GetList(engine::BuildSettings::kTimeServers);
+    for (std::size_t i = 0; i < remote.CheckTimeUrl.size(); ++i)
+      remote.CheckTimeUrl[i] = i < servers.size() ? servers[i] : std::string();
+  }
+  if (settings->Has(engine::BuildSettings::kTimeEndpoint))
+    remote.TimeServer = settings->Get(engine::BuildSettings::kTimeEndpoint);
   profile::AppConfig::SetRemote(std::move(remote));
 }
 

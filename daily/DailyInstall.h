@@ -21,8 +21,10 @@ void InstallDaily(engine::World& world, bool systemClock = false);
 void RegisterDailyTemplates(engine::World& world);
 // Builds the persistent TimeManager object (once).
 void BuildTimeManager(engine::World& world);
-// TimeServers (up to three web-server bases) and TimeEndpoint of the build
-// settings into AppConfig's addresses; missing entries keep their defaults.
+// TimeServers (the three web-server bases, in the order Bing, Baidu, Google)
+// and TimeEndpoint of the build settings into AppConfig's addresses. A list in
+// the settings replaces all three (a missing or empty entry: no server);
+// settings without the keys keep the built-in addresses.
 void ApplyTimeSettings(engine::World& world);
 
 }  // namespace daily

@@ -2,7 +2,9 @@
 // libcurl (the first http request), SDL_image (the first picture decoded) and
 // no SDL_mixer at all. Each of them brings in many more shared libraries that
 // would slow every start. Checked on a headless run after its first answer,
-// and again after a screenshot, which decodes and saves pictures.
+// and again after a screenshot, which decodes and saves pictures. The run has
+// no time sources (the trusted clock asks its sources at once at start, which
+// is a use of libcurl).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 // The program in command mode, driven line by line.
 class Child {
  public:
-  explicit Child(const std::string& dataDir) {
+  Child(const std::string& dataDir, const std::string& settings) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
@@ -34,8 +36,9 @@ class Child {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::string exe = QUENBY_EXECUTABLE, a1 = "--commands", a2 = "--data-dir", a3 = dataDir;
-    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    std::string exe = QUENBY_EXECUTABLE, a1 = "--commands", a2 = "--data-dir", a3 = dataDir, a4 = "--settings",
+                a5 = settings;
+    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
     if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     close(in[0]);
@@ -79,8 +82,10 @@ class Child {
 TEST(StartupLibraries, HeavyLibrariesComeOnlyWhenUsed) {
   const fs::path dir = fs::temp_directory_path() / ("quenby-libs-test-" + std::to_string(getpid()));
   fs::create_directories(dir);
+  const std::string settings = (dir / "settings.json").string();
+  std::ofstream(settings) << R"({"TimeServers": ["", "", ""], "TimeEndpoint": ""})";
   {
-    Child child(dir.string());
+    Child child(dir.string(), settings);
     ASSERT_TRUE(child.Started());
     ASSERT_NE(child.Ask("state"), "");
     ASSERT_FALSE(child.Mapped("libSDL2-2.0").empty()) << "the maps are readable";
