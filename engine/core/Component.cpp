@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : enabled_(other.enabled_) {}
+Component::Component(const Component& other) : role_(other.role_), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 

@@ -35,6 +35,11 @@ class Component {
   // left out of the copy.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+  // What the scene drawer does with the component, known without a
+  // dynamic_cast per component and frame.
+  enum class DrawRole : unsigned char { None, Graphic, Group, Mask };
+  DrawRole Role() const { return role_; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -43,10 +48,14 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+ protected:
+  void SetDrawRole(DrawRole role) { role_ = role; }
+
  private:
   friend class Node;
   friend class World;
   Node* node_ = nullptr;
+  DrawRole role_ = DrawRole::None;
   AliveToken alive_ = MakeAliveToken();
   bool enabled_ = true;
   bool awoken_ = false;

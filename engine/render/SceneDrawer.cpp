@@ -47,18 +47,25 @@ void SceneDrawer::DrawNode(Node& node, const Affine& parentWorld, float alpha) {
   const Affine world = parentWorld * node.LocalMatrix();
   const Mask* mask = nullptr;
   // One pass over the components: groups first change the alpha, then graphics draw.
+  bool graphics = false;
   for (auto& c : node.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
-      alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
-    else if (auto* m = dynamic_cast<const Mask*>(c.get()))
-      mask = m;
+    switch (c->Role()) {
+      case Component::DrawRole::Group: {
+        auto* g = static_cast<const CanvasGroup*>(c.get());
+        alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+        break;
+      }
+      case Component::DrawRole::Mask: mask = static_cast<const Mask*>(c.get()); break;
+      case Component::DrawRole::Graphic: graphics = true; break;
+      case Component::DrawRole::None: break;
+    }
   }
   if (alpha <= 0) return;
   for (auto& c : node.Components()) {
-    if (!c->Enabled() || c->IsDestroying()) continue;
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g) continue;
+    if (!graphics) break;
+    if (!c->Enabled() || c->IsDestroying() || c->Role() != Component::DrawRole::Graphic) continue;
+    auto* g = static_cast<Graphic*>(c.get());
     if (!clipStack_.empty()) {
       const Rect& clip = clipStack_.back();
       const Rect bounds = Mask::WorldRect(node, world);

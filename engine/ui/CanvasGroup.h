@@ -10,6 +10,7 @@ class Node;
 
 class CanvasGroup : public Clonable<CanvasGroup> {
  public:
+  CanvasGroup() { SetDrawRole(DrawRole::Group); }
   float Alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
   bool Interactable() const { return interactable_; }

@@ -16,6 +16,7 @@ struct DrawContext {
 
 class Graphic : public Component {
  public:
+  Graphic() { SetDrawRole(DrawRole::Graphic); }
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   float Alpha() const { return color_.a; }

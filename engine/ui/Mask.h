@@ -12,6 +12,7 @@ class Node;
 
 class Mask : public Clonable<Mask> {
  public:
+  Mask() { SetDrawRole(DrawRole::Mask); }
   // The node's rectangle in world pixels under the given world matrix.
   static Rect WorldRect(const Node& node, const Affine& world);
   // Whether a world point is inside every enabled mask above `node` (its
