@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -534,6 +535,9 @@ int Application::Impl::WindowLoop() {
     if (shown != Shown::No && FirstSceneShown()) break;
     quietFrames = (events || shown == Shown::Changed || !Idle()) ? 0 : quietFrames + 1;
     if (quietFrames >= kQuietFramesBeforeIdle) {
+      // Pictures decoded and scaled while things moved leave freed memory in
+      // the heap: it goes back to the system once, as the window turns idle.
+      if (quietFrames == kQuietFramesBeforeIdle) malloc_trim(0);
       // Nothing moves: sleep until an event arrives (handled at once, so input
       // is not delayed) or the idle tick is due.
       SDL_WaitEventTimeout(nullptr, kIdleWaitMs);

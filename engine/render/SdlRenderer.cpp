@@ -16,33 +16,35 @@ namespace engine {
 
 class SdlTexture : public Texture {
  public:
-  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, SDL_Surface* pixels, SdlRenderer* owner,
+  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, bool lockable, SdlRenderer* owner,
              std::weak_ptr<bool> ownerAlive)
-      : texture_(t), w_(w), h_(h), opaque_(opaque), pixels_(pixels), owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
+      : texture_(t), w_(w), h_(h), opaque_(opaque), lockable_(lockable), owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
   ~SdlTexture() override;
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   SDL_Texture* Native() const { return texture_; }
   bool Opaque() const { return opaque_; }
-  // The picture's pixels (ARGB8888), kept by the software renderer for tinting.
-  SDL_Surface* Pixels() const { return pixels_; }
+  // The software renderer's textures can be locked to read their pixels
+  // (scaled, tinted and smaller copies are made from them): no second copy of
+  // a picture is kept once it is a texture.
+  bool Lockable() const { return lockable_; }
 
   // Box-filtered copies at half, quarter, ... the size (software renderer), made
   // on first need: a picture drawn far below its size samples the nearest one,
   // so thin lines do not break up into jagged dots.
   struct Level {
     SDL_Texture* texture;
-    SDL_Surface* pixels;
+    int w, h;
   };
   static constexpr int kMaxLevels = 4;
-  // Level 1 = half size; nullptr when it cannot be made (no pixels kept).
+  // Level 1 = half size; nullptr when it cannot be made (not lockable).
   const Level* LevelAt(int level, SDL_Renderer* renderer) const;
 
  private:
   SDL_Texture* texture_;
   int w_, h_;
   bool opaque_;
-  SDL_Surface* pixels_;
+  bool lockable_;
   SdlRenderer* owner_;
   std::weak_ptr<bool> ownerAlive_;
   mutable std::vector<Level> levels_;
@@ -69,8 +71,17 @@ bool AllOpaque(SDL_Surface* s) {
   return opaque;
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool lockable = false) {
+  SDL_Texture* t = nullptr;
+  if (lockable && s->format->format == kFormat) {
+    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  } else {
+    t = SDL_CreateTextureFromSurface(r, s);
+  }
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -118,27 +129,53 @@ SDL_Surface* Halve(SDL_Surface* src) {
 
 }  // namespace
 
+// A lockable texture's pixels seen as a surface (no copy) while this lives.
+class LockedPixels {
+ public:
+  LockedPixels(SDL_Texture* t, int w, int h) {
+    void* p = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &p, &pitch) != 0) return;
+    texture_ = t;
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(p, w, h, 32, pitch, kFormat);
+  }
+  ~LockedPixels() {
+    if (surface_) SDL_FreeSurface(surface_);
+    if (texture_) SDL_UnlockTexture(texture_);
+  }
+  LockedPixels(const LockedPixels&) = delete;
+  LockedPixels& operator=(const LockedPixels&) = delete;
+  SDL_Surface* Get() const { return surface_; }
+
+ private:
+  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+};
+
 const SdlTexture::Level* SdlTexture::LevelAt(int level, SDL_Renderer* renderer) const {
-  if (level < 1 || level > kMaxLevels || !pixels_) return nullptr;
+  if (level < 1 || level > kMaxLevels || !lockable_) return nullptr;
   while (static_cast<int>(levels_.size()) < level) {
-    SDL_Surface* from = levels_.empty() ? pixels_ : levels_.back().pixels;
-    if (from->w <= 1 && from->h <= 1) return nullptr;
-    SDL_Surface* half = Halve(from);
-    SDL_Texture* t = half ? MakeTexture(renderer, half) : nullptr;
-    if (!t) {
-      if (half) SDL_FreeSurface(half);
-      return nullptr;
+    SDL_Texture* fromTexture = levels_.empty() ? texture_ : levels_.back().texture;
+    const int fw = levels_.empty() ? w_ : levels_.back().w, fh = levels_.empty() ? h_ : levels_.back().h;
+    if (fw <= 1 && fh <= 1) return nullptr;
+    SDL_Surface* half = nullptr;
+    {
+      LockedPixels from(fromTexture, fw, fh);
+      if (from.Get()) half = Halve(from.Get());
     }
-    levels_.push_back({t, half});
+    SDL_Texture* t = half ? MakeTexture(renderer, half, true) : nullptr;
+    if (half) SDL_FreeSurface(half);
+    if (!t) return nullptr;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    levels_.push_back({t, tw, th});
   }
   return &levels_[level - 1];
 }
 
 SdlTexture::~SdlTexture() {
-  if (pixels_) SDL_FreeSurface(pixels_);
   const bool ownerGone = ownerAlive_.expired();
   for (Level& l : levels_) {
-    SDL_FreeSurface(l.pixels);
     // The renderer destroys its textures itself when it goes first.
     if (ownerGone) continue;
     owner_->ForgetTexture(l.texture);
@@ -207,7 +244,10 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Resize(int width, int height) {
   Flush();
   if (window_) {
+    const int oldW = width_, oldH = height_;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    // Pictures are drawn at other sizes now: the copies made for the old ones go.
+    if (width_ != oldW || height_ != oldH) DropPreparedCopies();
     return;
   }
   width = std::max(1, width);
@@ -239,6 +279,14 @@ void SdlRenderer::Resize(int width, int height) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderer::DropPreparedCopies() {
+  for (Prepared& p : copyLru_) SDL_DestroyTexture(p.copy);
+  copyLru_.clear();
+  copyIndex_.clear();
+  seenOnce_.clear();
+  copyBytes_ = 0;
+}
+
 void SdlRenderer::ForgetTexture(SDL_Texture* t) {
   if (t == batchTexture_ && batchVertexCount_ > 0) Flush();
   if (t == batchTexture_) batchTexture_ = nullptr;
@@ -257,19 +305,12 @@ void SdlRenderer::ForgetTexture(SDL_Texture* t) {
 }
 
 std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
-  SDL_Texture* t = MakeTexture(renderer_, s);
-  if (!t) {
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  const bool opaque = AllOpaque(s);
+  SDL_Texture* t = MakeTexture(renderer_, s, software_);
+  const bool opaque = t && AllOpaque(s);
   const int w = s->w, h = s->h;
-  SDL_Surface* keep = nullptr;
-  if (software_)
-    keep = s;  // tinted copies are made from it
-  else
-    SDL_FreeSurface(s);
-  return std::make_shared<SdlTexture>(t, w, h, opaque, keep, this, alive_);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  return std::make_shared<SdlTexture>(t, w, h, opaque, software_, this, alive_);
 }
 
 std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
@@ -384,24 +425,29 @@ void TintRows(SDL_Surface* src, SDL_Surface* dst, std::uint32_t rgba) {
 
 }  // namespace
 
-SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, SDL_Surface* pixels, const SDL_Rect& src, int w, int h,
-                                       std::uint32_t rgba, bool& temporary) {
+SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w,
+                                       int h, std::uint32_t rgba, bool& temporary) {
   temporary = false;
   const CopyKey key{source, rgba, src.x, src.y, src.w, src.h, w, h};
   if (auto it = copyIndex_.find(key); it != copyIndex_.end()) {
     copyLru_.splice(copyLru_.begin(), copyLru_, it->second);
     return it->second->copy;
   }
-  if (!pixels || w <= 0 || h <= 0) return nullptr;
+  if (w <= 0 || h <= 0) return nullptr;
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
   if (!dst) return nullptr;
   SDL_Rect from = src;
-  int ok = 0;
-  if (w == src.w && h == src.h) {
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-    ok = SDL_BlitSurface(pixels, &from, dst, nullptr);
-  } else {
-    ok = SDL_SoftStretchLinear(pixels, &from, dst, nullptr);
+  int ok = -1;
+  {
+    LockedPixels pixels(source, sourceW, sourceH);
+    if (SDL_Surface* p = pixels.Get()) {
+      if (w == src.w && h == src.h) {
+        SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+        ok = SDL_BlitSurface(p, &from, dst, nullptr);
+      } else {
+        ok = SDL_SoftStretchLinear(p, &from, dst, nullptr);
+      }
+    }
   }
   if (ok != 0) {
     SDL_FreeSurface(dst);
@@ -509,9 +555,9 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   // (linear sampling alone skips pixels there): the largest copy that is still
   // at most twice the drawn size along the less shrunk axis.
   SDL_Texture* native = tex->Native();
-  SDL_Surface* pixels = tex->Pixels();
+  const bool lockable = tex->Lockable();
   int texW = tex->Width(), texH = tex->Height();
-  if (pixels) {
+  if (lockable) {
     const float onScreenU = transposed ? dst.h : dst.w, onScreenV = transposed ? dst.w : dst.h;
     float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
                             onScreenV / std::max(1e-3f, (sv1 - sv0) * texH));
@@ -523,9 +569,8 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     if (level > 0) {
       if (const SdlTexture::Level* l = tex->LevelAt(level, renderer_)) {
         native = l->texture;
-        pixels = l->pixels;
-        texW = l->pixels->w;
-        texH = l->pixels->h;
+        texW = l->w;
+        texH = l->h;
       }
     }
   }
@@ -549,7 +594,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     box = {cx - dst.h * 0.5f, cy - dst.w * 0.5f, dst.h, dst.w};
   }
   const bool tinted = (r & g & b & a) != 255;
-  if (software_ && pixels && flip == SDL_FLIP_NONE && angle == 0) {
+  if (software_ && lockable && flip == SDL_FLIP_NONE && angle == 0) {
     // The software renderer copies whole pixels: the picture is first made at
     // the drawn size (and tint), then copied one to one. A copy cut by a clip
     // rectangle then shows exactly the pixels of the uncut one, which a
@@ -565,7 +610,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     SDL_Rect from = src;
     bool temporary = false;
     if (w != src.w || h != src.h || tinted) {
-      if (SDL_Texture* copy = PreparedCopy(native, pixels, src, w, h, key, temporary)) {
+      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary)) {
         use = copy;
         from = {0, 0, w, h};
       }

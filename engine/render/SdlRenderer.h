@@ -74,6 +74,7 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   void Flush();
+  void DropPreparedCopies();
   bool DrawQuadFast(const SdlTexture* texture, const Vertex* v, const int* indices);
   bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
@@ -81,7 +82,7 @@ class SdlRenderer : public Renderer {
                    int indexCount);
   // The picture's `src` part at w x h pixels, multiplied by the tint `rgba`;
   // `temporary` when the caller is to destroy it after drawing.
-  SDL_Texture* PreparedCopy(SDL_Texture* source, SDL_Surface* pixels, const SDL_Rect& src, int w, int h,
+  SDL_Texture* PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w, int h,
                             std::uint32_t rgba, bool& temporary);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
 
