@@ -256,6 +256,13 @@ void DrawFace(Canvas& c, const ThemeArt& t, int suit, int number) {
   quenby::assets::DrawCardFace(c, 1, suit, number);
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
+  // The paper takes a breath of the theme's colour; the ink stays as it is.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+  Rounded(cr, 0, 0, w, h, w * 0.06);
+  SetColor(cr, Mix(Hex(0xFFFFFF), Hex(t.accent), 0.12));
+  cairo_fill(cr);
+  cairo_restore(cr);
   // A frame in the theme's colour and its mark in the lower corner.
   Rounded(cr, 5, 5, w - 10, h - 10, w * 0.055);
   SetColor(cr, Hex(t.top), 0.9);

@@ -33,7 +33,7 @@ Vec2 TileSize(AppearancePicker::Kind kind) {
   switch (kind) {
     case AppearancePicker::Kind::Background: return {140, 230};
     case AppearancePicker::Kind::CardBack: return {112, 156};
-    case AppearancePicker::Kind::CardFace: return {290, 190};
+    case AppearancePicker::Kind::CardFace: return {310, 204};
   }
   return {100, 100};
 }
@@ -91,7 +91,7 @@ void FillTile(engine::World& w, AppearancePicker::Kind kind, Node* tile, int n) 
       // Clubs and diamonds both show, so the four-colour set reads as such.
       const int suits[3] = {2, 1, 3}, numbers[3] = {1, 13, 10};
       for (int i = 0; i < 3; ++i) {
-        engine::Image* img = Picture(tile, "Card" + std::to_string(i), {-80.f + 80.f * i, 14}, {92, 132},
+        engine::Image* img = Picture(tile, "Card" + std::to_string(i), {-98.f + 98.f * i, 16}, {92, 132},
                                      res->GetSpriteByName(dir, FacePicture(n, suits[i], numbers[i])));
         img->SetPreserveAspect(true);
       }
