@@ -1,6 +1,7 @@
 #include "app/QuenbyApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@
 #if QUENBY_WITH_DAILY
 #include "daily/DailyInstall.h"
 #endif
+#if QUENBY_WITH_CELEBRATIONS
+#include "celebrations/WinAnimations.h"
+#endif
 
 namespace quenby {
 
@@ -40,6 +44,43 @@ class BootLoader : public engine::Component {
  public:
   void Start() override { GetWorld()->LoadScene(kMainScene); }
 };
+
+// Takes "--celebrate N" (or "--celebrate=N") out of the arguments: a won
+// table that plays celebration N once the game page has started. -1 when
+// absent; false (with `error`) when N is not a number 0..14.
+bool TakeCelebrateOption(std::vector<std::string>& args, int& number, std::string& error) {
+  number = -1;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    size_t count = 0;
+    if (args[i] == "--celebrate") {
+      if (i + 1 >= args.size()) {
+        error = "--celebrate expects a number 0..14";
+        return false;
+      }
+      value = args[i + 1];
+      count = 2;
+    } else if (args[i].rfind("--celebrate=", 0) == 0) {
+      value = args[i].substr(12);
+      count = 1;
+    } else {
+      continue;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != 0 || n < 0 || n > 14) {
+      error = "--celebrate expects a number 0..14, got '" + value + "'";
+      return false;
+    }
+    number = static_cast<int>(n);
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + count));
+    --i;
+  }
+  return true;
+}
+
+constexpr const char* kCelebrateUsage =
+    "  --celebrate N            deal a won table and play win celebration N (0..14)\n";
 
 }  // namespace
 
@@ -83,12 +124,14 @@ int RunQuenby(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::LaunchOptions options;
   std::string error;
-  if (!engine::ParseLaunchOptions(args, options, error)) {
-    std::fprintf(stderr, "quenby: %s\n%s", error.c_str(), engine::LaunchUsage().c_str());
+  int celebrate = -1;
+  if (!TakeCelebrateOption(args, celebrate, error) || !engine::ParseLaunchOptions(args, options, error)) {
+    std::fprintf(stderr, "quenby: %s\n%s%s", error.c_str(), engine::LaunchUsage().c_str(), kCelebrateUsage);
     return 2;
   }
   if (options.showHelp) {
     std::fputs(engine::LaunchUsage().c_str(), stdout);
+    std::fputs(kCelebrateUsage, stdout);
     return 0;
   }
   if (options.showVersion) {
@@ -107,6 +150,14 @@ int RunQuenby(int argc, char** argv) {
     RegisterDemoScenes(app.GetWorld());
   else
     firstScene = RegisterScenes(app);
+#if QUENBY_WITH_CELEBRATIONS
+  if (!options.demo) {
+    celebrations::InstallCelebrations(app.GetWorld());
+    if (celebrate >= 0) celebrations::PlayOnStart(app.GetWorld(), celebrate);
+  }
+#else
+  (void)celebrate;
+#endif
   const int status = app.Run(firstScene);
 #if QUENBY_WITH_PROFILE
   profile::ProfileStorage::Use(nullptr);

@@ -224,7 +224,12 @@ NewGamePage* BuildGameScene(engine::World& w) {
   Node* dealLayer = layer("DealCardsStorage");
   Node* selectLayer = layer("SelectListStorage");
   Node* checkLayer = layer("CheckStorage");
-  Node* animationLayer = layer("AnimationStorage");
+  // The celebrations' layer sits at the middle of the screen in every
+  // orientation (the table frame's origin does not in landscape), above the
+  // table's cards and below the bottom bar.
+  Node* animationLayer = root->CreateChild("AnimationStorage");
+  animationLayer->SetSize({0, 0});
+  animationLayer->SetSiblingIndex(middle->SiblingIndex() + 1);
   Node* winNode = middle->CreateChild("WinText");
   winNode->SetLocalPosition({0, 0, 0});
   winNode->SetSize({640, 120});

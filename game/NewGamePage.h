@@ -8,6 +8,7 @@
 //   NewGamePage.cpp            start, frame loop, set-up, buttons, indicators
 //   NewGamePageDeal.cpp        deck, shuffle, initial deal, stock deal
 //   NewGamePageEnd.cpp         run removal, win and loss
+//   NewGamePageCelebration.cpp celebration start and the preview of a won table
 //   NewGamePageMoves.cpp       drop permission, moving runs, tap-to-move, turning up
 //   NewGamePageSelect.cpp      lifting, dragging, dropping, returning
 //   NewGamePageLayout.cpp      fans, squeezing, grey tint, piles
@@ -206,6 +207,14 @@ class NewGamePage : public engine::Component {
   void StartWinTextAnimation();
   void StartWinGameAnimation();
   void Wait(float waitTime);
+
+  // Win celebration (NewGamePageCelebration.cpp): start one through the hook,
+  // put the animation element back at rest, and the preview of the won state
+  // (the whole table flies into the removed-runs pile, eight runs Ace to King).
+  bool OnTestAnimation();
+  void ResetAnimationTransform();
+  void OnTestWinAnimation();
+  PokerCard* GetIndex(int number);
 
   // Moves (NewGamePageMoves.cpp).
   void SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int selectColumn);

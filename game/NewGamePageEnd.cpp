@@ -96,7 +96,7 @@ void NewGamePage::StartWinTextAnimation() {
 
 void NewGamePage::StartWinGameAnimation() {
   // The celebration calls WinGame() when it ends; without one the win goes on.
-  if (Hooks().onTestAnimation && Hooks().onTestAnimation()) return;
+  if (OnTestAnimation()) return;
   engine::Log::Info("NewGamePage: no win celebration available; going on to the win panel");
   WinGame();
 }

@@ -1,0 +1,170 @@
+// The common rules of every celebration, played after a real winning move.
+#include "CelebrationFixture.h"
+
+namespace celebrationtest {
+
+using profile::GameState;
+
+TEST_F(Celebrations, TheWinningMoveStartsTheChosenCelebrationWithThePileTakenOver) {
+  BootIntoGame();
+  celebrations::BaseWinAnimation* a = WinWith(2);
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->Name(), "CircleAnimation");
+  EXPECT_EQ(page->State(), GameState::Win);
+  EXPECT_TRUE(page->CollectionCardsList_1.empty()) << "the celebration owns the cards";
+  ASSERT_EQ(a->AnimationCardsList.size(), 52u);
+  ASSERT_EQ(a->NoEffectCards.size(), 52u);
+  // Entry 0 is the last card removed: the King of the diamonds just completed.
+  EXPECT_EQ(a->AnimationCardsList[0]->CardNumber, 13);
+  EXPECT_EQ(a->AnimationCardsList[0]->CardSuit, 3);
+  EXPECT_EQ(a->AnimationCardsList[12]->CardNumber, 1);
+  EXPECT_EQ(CardObjects(true), 52) << "the runs removed first are hidden";
+  for (int i = 0; i < 120; ++i) {
+    Wait(1.f / 60);
+    ASSERT_TRUE(page->CollectionCardsList_1.empty());
+  }
+  std::string why;
+  EXPECT_TRUE(page->CheckCardInvariant(&why)) << why;
+}
+
+TEST_F(Celebrations, ATouchInTheFirstFrameEndsItAndTheWinPanelFollows) {
+  BootIntoGame();
+  celebrations::BaseWinAnimation* a = WinWith(2);
+  ASSERT_NE(a, nullptr);
+  Press();
+  Wait(1.f / 60);
+  EXPECT_TRUE(a->gameover);
+  EXPECT_TRUE(a->effectEnd);
+  EXPECT_EQ(page->State(), GameState::LevelClear);
+  EXPECT_EQ(CardObjects(true), 0) << "every card hidden at the end";
+  Release();
+  Wait(0.25f);
+  EXPECT_FALSE(Open("WinPanel"));
+  Wait(0.1f);
+  EXPECT_TRUE(Open("WinPanel"));
+}
+
+// Whichever way a celebration ends by itself, a touch before that ends it
+// once: the win flow does not come a second time.
+TEST_F(Celebrations, AnEndAfterATouchDoesNotRunTheWinFlowAgain) {
+  struct Case {
+    int number;
+    float naturalEnd;
+  } cases[] = {{2, 9.5f}, {3, 7.8f}, {4, 8.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    if (!page) BootIntoGame();
+    celebrations::BaseWinAnimation* a = WinWith(c.number);
+    ASSERT_NE(a, nullptr);
+    Wait(0.5f);
+    Press();
+    Wait(1.f / 60);
+    Release();
+    ASSERT_TRUE(a->effectEnd);
+    Wait(0.5f);
+    ASSERT_TRUE(Open("WinPanel"));
+    ASSERT_NE(Run("click WinPanel 0").find("\"ok\":true"), std::string::npos);
+    Wait(0.5f);
+    ASSERT_FALSE(Open("WinPanel"));
+    Wait(c.naturalEnd);
+    EXPECT_FALSE(Open("WinPanel")) << "the celebration's own end came after the touch";
+    Wait(12);
+  }
+}
+
+// Square leaves four cards out of its figure and the waterfall uses one run
+// only: those cards go with the rest.
+TEST_F(Celebrations, TheCardObjectsAreGoneTwelveSecondsAfterTheEnd) {
+  struct Case {
+    int number;
+    float endMin, endMax;
+  } cases[] = {{2, 8.9f, 9.1f}, {0, 7.1f, 7.3f}, {6, 6.f, 100.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    if (!page) BootIntoGame();
+    celebrations::BaseWinAnimation* a = WinWith(c.number);
+    ASSERT_NE(a, nullptr);
+    engine::Weak<celebrations::BaseWinAnimation> alive(a);
+    int frames = 0;
+    while (!a->effectEnd && frames < 7000) Wait(1.f / 60), ++frames;
+    ASSERT_TRUE(a->effectEnd) << "ends by itself";
+    EXPECT_GE(frames / 60.f, c.endMin);
+    EXPECT_LE(frames / 60.f, c.endMax);
+    EXPECT_EQ(CardObjects(), 104);
+    EXPECT_EQ(CardObjects(true), 0) << "nothing left on the screen";
+    Wait(11.8f);
+    EXPECT_EQ(CardObjects(), 104);
+    EXPECT_TRUE(page->CollectionCardsList_1.empty());
+    Wait(0.4f);
+    EXPECT_EQ(CardObjects(), 0);
+    EXPECT_EQ(alive.Get(), nullptr) << "the celebration removes itself";
+    EXPECT_EQ(page->AnimationTransform->ChildCount(), 0) << "containers destroyed";
+    Run("click WinPanel 0");
+  }
+}
+
+TEST_F(Celebrations, WithTheSettingOffNoCelebrationRuns) {
+  BootIntoGame(false);
+  celebrations::SetNextWinAnimation(2);
+  OneMoveFromWin();
+  ASSERT_NE(Run("drag 1 0 0").find("\"moved\":true"), std::string::npos);
+  for (int i = 0; i < 150; ++i) {
+    Wait(1.f / 60);
+    ASSERT_EQ(Current(), nullptr);
+  }
+  EXPECT_TRUE(Open("WinPanel"));
+  EXPECT_EQ(page->CollectionCardsList_1.size(), 104u) << "the pile stays as it is";
+}
+
+TEST_F(Celebrations, TheCatalogueNamesAndNumbersAgree) {
+  const char* names[celebrations::kWinAnimationCount] = {
+      "SquareCardAnimation",         "OlympicCircleAnimation", "CircleAnimation",
+      "DollCircleAnimation",         "AllCardDownAnimation",   "CircleReverseAnimation",
+      "WaterFallAnimation",          "TrefoilAnimation",       "FourCloverAnimation",
+      "HeartAnimation",              "CardRandomPositionAnimation", "CardRhombusAnimation",
+      "CardsMoveOutsiteAnimation",   "CardsRotateYAnimation",  "CardPigAnimation"};
+  for (int n = 0; n < celebrations::kWinAnimationCount; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_STREQ(celebrations::WinAnimationName(n), names[n]);
+    auto made = celebrations::MakeWinAnimation(n);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Number(), n);
+    EXPECT_STREQ(made->Name(), names[n]);
+  }
+  EXPECT_EQ(celebrations::MakeWinAnimation(15), nullptr);
+  EXPECT_EQ(celebrations::MakeWinAnimation(-1), nullptr);
+}
+
+TEST_F(Celebrations, TheDrawCoversEveryNumber) {
+  BootIntoGame();
+  std::set<int> seen;
+  for (int i = 0; i < 200 && seen.size() < 15; ++i) {
+    page->CollectionCardsList_1.clear();
+    ASSERT_TRUE(page->OnTestAnimation());
+    celebrations::BaseWinAnimation* a = Current();
+    ASSERT_NE(a, nullptr);
+    seen.insert(a->Number());
+    a->effectEnd = true;  // keeps the win flow out of this draw-only check
+    a->DestroyAllData();
+    Wait(1.f / 60);
+  }
+  EXPECT_EQ(seen.size(), 15u);
+}
+
+TEST_F(Celebrations, CelebrateCommandDealsAWonTableAndPlaysTheNumber) {
+  BootIntoGame();
+  const std::string answer = Run("celebrate 2");
+  EXPECT_NE(answer.find("\"name\":\"CircleAnimation\""), std::string::npos) << answer;
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->AnimationCardsList.size(), 52u);
+  EXPECT_NE(Run("state").find("\"running\":true"), std::string::npos);
+  EXPECT_NE(Run("celebrate 3").find("still running"), std::string::npos);
+  EXPECT_NE(Run("celebrate 15").find("\"ok\":false"), std::string::npos);
+  Wait(9.5f);
+  EXPECT_TRUE(Open("WinPanel"));
+  ASSERT_NE(Run("click WinPanel 0").find("\"ok\":true"), std::string::npos);
+  // Again while the first one waits for its clean-up.
+  EXPECT_NE(Run("celebrate 5").find("CircleReverseAnimation"), std::string::npos);
+}
+
+}  // namespace celebrationtest
