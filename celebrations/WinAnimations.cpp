@@ -122,7 +122,7 @@ void InstallCelebrations(engine::World& world) {
         for (int i = 0; i < 61 && !started(); ++i, ++frames) w->Tick(1.f / 60.f);
         BaseWinAnimation* running = started();
         if (!running) throw engine::CommandError("the celebration did not start");
-        engine::JsonValue r = engine::JsonValue::MakeObject();
+        engine::Json r = engine::Json::object();
         r["number"] = running->Number();
         r["name"] = running->Name();
         r["frames"] = frames;
@@ -130,7 +130,7 @@ void InstallCelebrations(engine::World& world) {
       },
       "celebrate N: deal a won table (or take the won one) and play celebration N (0..14)");
   cmd->AddStateProvider("celebration", [] {
-    engine::JsonValue r = engine::JsonValue::MakeObject();
+    engine::Json r = engine::Json::object();
     game::NewGamePage* page = game::NewGamePage::Instance();
     BaseWinAnimation* a = page ? CurrentWinAnimation(*page) : nullptr;
     r["running"] = a != nullptr && !a->effectEnd;
