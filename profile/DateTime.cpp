@@ -118,13 +118,20 @@ DateTime DateTime::AddMonths(int months) const {
   return {base.ticks_ + ticks_ % TicksPerDay, kind_};
 }
 
+DateTime DateTime::AddTicks(int64_t t) const {
+  if (kind_ == DateTimeKind::Local && offset_ != kOffsetUnknown)
+    return DateTime(ClampTicks(ticks_ - offset_ * 60LL * TicksPerSecond + t), DateTimeKind::Utc).ToLocalTime();
+  return {ticks_ + t, kind_};
+}
+
 DateTime DateTime::ToLocalTime() const {
   if (kind_ == DateTimeKind::Local) return *this;
   const int offset = OffsetSecondsAtUtc(TicksToUnixSeconds(ticks_));
-  return {ClampTicks(ticks_ + offset * TicksPerSecond), DateTimeKind::Local};
+  return DateTime(ClampTicks(ticks_ + offset * TicksPerSecond), offset / 60);
 }
 
 int DateTime::LocalOffsetMinutes() const {
+  if (offset_ != kOffsetUnknown) return offset_;
   // Find the universal instant whose local reading is this time: start from the
   // offset at this reading taken as universal, then correct once.
   const int64_t asUtc = TicksToUnixSeconds(ticks_);

@@ -2,6 +2,7 @@
 // A calendar date-time as the stored records hold it: a tick count (100-ns units
 // since 0001-01-01 00:00) and a kind telling whether it is universal time, local
 // time or of no stated zone. Comparisons look at the ticks only.
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ class DateTime {
   int DayOfWeek() const;  // 0 Sunday .. 6 Saturday
   // Midnight of the same day, same kind.
   DateTime Date() const { return {ticks_ - ticks_ % TicksPerDay, kind_}; }
-  DateTime AddTicks(int64_t t) const { return {ticks_ + t, kind_}; }
+  // A local time made from an instant moves as that instant does.
+  DateTime AddTicks(int64_t t) const;
   DateTime AddSeconds(double s) const { return AddTicks(static_cast<int64_t>(s * TicksPerSecond)); }
   DateTime AddDays(int days) const { return AddTicks(days * TicksPerDay); }
   DateTime AddMonths(int months) const;
@@ -50,14 +52,21 @@ class DateTime {
   DateTime ToLocalTime() const;
   DateTime ToUniversalTime() const;
   // The local zone's offset from universal time at this local time, in minutes.
+  // A local time made from a universal instant (ToLocalTime) keeps the offset
+  // of that instant, so a reading of the repeated autumn hour names the right
+  // one of its two instants; other local readings of that hour count as
+  // standard time.
   int LocalOffsetMinutes() const;
 
   friend bool operator==(DateTime a, DateTime b) { return a.ticks_ == b.ticks_; }
   friend auto operator<=>(DateTime a, DateTime b) { return a.ticks_ <=> b.ticks_; }
 
  private:
+  static constexpr int kOffsetUnknown = INT32_MIN;
+  constexpr DateTime(int64_t ticks, int offsetMinutes) : ticks_(ticks), kind_(DateTimeKind::Local), offset_(offsetMinutes) {}
   int64_t ticks_ = 0;
   DateTimeKind kind_ = DateTimeKind::Unspecified;
+  int offset_ = kOffsetUnknown;  // minutes, of a local time made from an instant
 };
 
 // The round-trip text: yyyy-MM-ddTHH:mm:ss, a fraction of up to seven digits

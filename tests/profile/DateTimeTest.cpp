@@ -4,7 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "engine/storage/PreferenceStore.h"
 #include "profile/DateTime.h"
+#include "profile/PlayerData.h"
+#include "profile/ProfileStorage.h"
 
 using profile::DateTime;
 using profile::DateTimeKind;
@@ -84,6 +87,50 @@ TEST(DateTimeTest, CalendarParts) {
   EXPECT_EQ(DateTime::FromParts(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
   EXPECT_EQ(DateTime::FromParts(1970, 1, 1).Ticks(), 621355968000000000LL);
   EXPECT_EQ(DateTime::FromParts(2026, 12, 22).DayOfWeek(), 2);  // a Tuesday
+}
+
+}  // namespace
+
+namespace {
+
+// In the autumn hour that a local clock shows twice, each local time made from
+// an instant is written with the offset in force at that instant, and is read
+// back as the same instant, in the text and through a stored record.
+TEST(DateTimeTest, TheRepeatedAutumnHourKeepsTheOffsetOfItsInstant) {
+  FixedZone zone("Europe/Berlin");
+  struct Case {
+    const char* utc;
+    const char* local;
+  } cases[] = {
+      {"2026-10-25T00:30:00Z", "2026-10-25T02:30:00+02:00"},  // summer time, first pass
+      {"2026-10-25T01:30:00Z", "2026-10-25T02:30:00+01:00"},  // standard time, second pass
+      {"2026-10-25T00:59:59Z", "2026-10-25T02:59:59+02:00"},
+      {"2026-03-29T01:30:00Z", "2026-03-29T03:30:00+02:00"},  // after the spring gap
+      {"2026-07-01T12:00:00Z", "2026-07-01T14:00:00+02:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utc);
+    const auto instant = ParseRoundTripText(c.utc);
+    ASSERT_TRUE(instant);
+    const DateTime local = instant->ToLocalTime();
+    EXPECT_EQ(RoundTripText(local), c.local);
+    EXPECT_EQ(local.ToUniversalTime().Ticks(), instant->Ticks());
+    const auto back = ParseRoundTripText(RoundTripText(local));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToUniversalTime().Ticks(), instant->Ticks());
+    // 31 seconds earlier is 31 seconds before the same instant.
+    EXPECT_EQ(local.AddSeconds(-31).ToUniversalTime().Ticks(), instant->Ticks() - 31 * DateTime::TicksPerSecond);
+
+    auto store = engine::MakeMemoryPreferenceStore();
+    profile::ProfileStorage::Use(store.get());
+    profile::PlayerData::ResetInstance();
+    profile::PlayerData::Instance().ShowGameOverDateTime = local;
+    profile::PlayerData::Instance().SaveData();
+    profile::PlayerData::ResetInstance();
+    EXPECT_EQ(profile::PlayerData::Instance().ShowGameOverDateTime.ToUniversalTime().Ticks(), instant->Ticks());
+    profile::PlayerData::ResetInstance();
+    profile::ProfileStorage::Use(nullptr);
+  }
 }
 
 }  // namespace
