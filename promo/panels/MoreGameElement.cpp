@@ -35,13 +35,17 @@ void MoreGameElement::Setup(const MoreGameItem& item, int index) {
   engine::Node* n = GetNode();
   engine::World* world = GetWorld();
   if (!n || !world) return;
-  if (index % 2 == 1) {
+  // Odd rows take the green background; every row the same rounded
+  // "btn_blue" download button, so that the rows match.
+  if (index % 2 == 1)
     if (auto* bg = n->GetComponent<engine::Image>()) bg->SetColor(kOddRowColor);
-    if (engine::Node* download = n->Find("BtnDownload"))
-      if (auto* img = download->GetComponent<engine::Image>())
-        if (auto* res = world->FindService<engine::Resources>())
-          if (auto sprite = res->GetSpriteByName("GameOver", "btn_blue")) img->SetSprite(sprite);
-  }
+  if (engine::Node* download = n->Find("BtnDownload"))
+    if (auto* img = download->GetComponent<engine::Image>())
+      if (auto* res = world->FindService<engine::Resources>())
+        if (auto sprite = res->GetSpriteByName("GameOver", "btn_blue")) {
+          img->SetSprite(sprite);
+          img->SetColor(engine::Color::White());
+        }
   const MoreGameDisplay d = DescribeMoreGame(*world, item);
   if (engine::Node* icon = n->Find("Icon"))
     if (auto* img = icon->GetComponent<engine::Image>()) {

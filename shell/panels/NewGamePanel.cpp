@@ -17,6 +17,7 @@
 #include "game/windeal/WinDealService.h"
 #include "shell/panels/AlertPanel.h"
 #include "shell/ui/PanelKit.h"
+#include "shell/ui/SameTextSize.h"
 #include "shell/ui/PanelStyle.h"
 
 namespace shell {
@@ -170,10 +171,12 @@ engine::Node* NewGamePanel::BuildTemplate(engine::World& world, engine::Node*) {
   kit::Title(sheet, "NewGame.Title", 62);
   kit::CloseButton(panel, sheet, 0);
   const float w = 300, h = style::ButtonHeight;
-  kit::Button(panel, sheet, "BtnNewDeal", {-158, 60}, {w, h}, ButtonKind::Primary, "NewGame.NewDeal", 1);
-  kit::Button(panel, sheet, "BtnReplay", {158, 60}, {w, h}, ButtonKind::Secondary, "NewGame.Replay", 2);
-  kit::Button(panel, sheet, "BtnWinnable", {-158, -48}, {w, h}, ButtonKind::Secondary, "NewGame.Winnable", 3);
-  kit::Button(panel, sheet, "BtnDaily", {158, -48}, {w, h}, ButtonKind::Gold, "NewGame.Daily", 4);
+  Node* buttons[4] = {
+      kit::Button(panel, sheet, "BtnNewDeal", {-158, 60}, {w, h}, ButtonKind::Primary, "NewGame.NewDeal", 1),
+      kit::Button(panel, sheet, "BtnReplay", {158, 60}, {w, h}, ButtonKind::Secondary, "NewGame.Replay", 2),
+      kit::Button(panel, sheet, "BtnWinnable", {-158, -48}, {w, h}, ButtonKind::Secondary, "NewGame.Winnable", 3),
+      kit::Button(panel, sheet, "BtnDaily", {158, -48}, {w, h}, ButtonKind::Gold, "NewGame.Daily", 4)};
+  SameTextSize::Attach(sheet, {std::begin(buttons), std::end(buttons)});
 
   panel->NativeAdTransform = sheet->CreateChild("NativeAd");
   panel->NativeAdTransform->SetSize({640, 120});

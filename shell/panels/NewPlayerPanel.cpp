@@ -47,8 +47,9 @@ engine::Node* NewPlayerPanel::BuildTemplate(engine::World& world, engine::Node*)
   auto* panel = root->AddComponent<NewPlayerPanel>();
   Node* sheet = kit::Sheet(kit::Fit(root), {620, 700});
   kit::Title(sheet, "NewPlayer.Title", 64);
+  // Side by side, so that no card hides another's corner index.
   for (int i = 0; i < 5; ++i) {
-    engine::Image* card = kit::Picture(sheet, "Card" + std::to_string(i), {(i - 2) * 56.f, 160 + (i % 2) * 6.f},
+    engine::Image* card = kit::Picture(sheet, "Card" + std::to_string(i), {(i - 2) * 74.f, 160 + (i % 2) * 6.f},
                                        {66, 95}, "Card", "card_spade" + std::to_string(13 - i));
     card->SetPreserveAspect(false);
   }

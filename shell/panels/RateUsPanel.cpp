@@ -12,6 +12,7 @@
 #include "profile/CommonSetting.h"
 #include "shell/popup/PanelOpen.h"
 #include "shell/ui/PanelKit.h"
+#include "shell/ui/SameTextSize.h"
 #include "shell/ui/PanelStyle.h"
 
 namespace shell {
@@ -110,8 +111,9 @@ engine::Node* RateUsPanel::BuildTemplate(engine::World& world, engine::Node*) {
     panel->StarList.push_back(star->GetNode());
   }
   kit::Button(panel, sheet, "BtnRate", {0, -90}, {440, style::ButtonHeight}, ButtonKind::Primary, "Rate.Rate", 1);
-  kit::Button(panel, sheet, "BtnFeedback", {-135, -200}, {250, 80}, ButtonKind::Secondary, "Rate.Feedback", 2);
-  kit::Button(panel, sheet, "BtnLater", {135, -200}, {250, 80}, ButtonKind::Secondary, "Rate.Later", 0);
+  Node* feedback = kit::Button(panel, sheet, "BtnFeedback", {-135, -200}, {250, 80}, ButtonKind::Secondary, "Rate.Feedback", 2);
+  Node* later = kit::Button(panel, sheet, "BtnLater", {135, -200}, {250, 80}, ButtonKind::Secondary, "Rate.Later", 0);
+  SameTextSize::Attach(sheet, {feedback, later});
   return root;
 }
 

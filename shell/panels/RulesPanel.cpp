@@ -177,11 +177,11 @@ engine::Text* Arrow(Node* parent, Vec2 pos) {
 // The four step pictures, drawn from the card pictures.
 std::vector<Node*> StepPictures(Node* area) {
   std::vector<Node*> out;
-  {  // 1: a run of one suit onto a card one higher
+  {  // 1: a run of one suit onto a card one higher: the 9-8 of spades goes onto the 10
     Node* p = area->CreateChild("Step1");
-    Card(p, "card_heart10", {-120, 40});
-    Card(p, "card_spade9", {90, 60});
-    Card(p, "card_spade8", {90, 20});
+    Card(p, "card_spade9", {-120, 60});
+    Card(p, "card_spade8", {-120, 20});
+    Card(p, "card_heart10", {90, 40});
     Arrow(p, {-15, 40});
     out.push_back(p);
   }

@@ -21,6 +21,7 @@
 #include "shell/popup/PanelOpen.h"
 #include "shell/results/StatisticsPanel.h"
 #include "shell/ui/PanelKit.h"
+#include "shell/ui/SameTextSize.h"
 #include "shell/ui/PanelStyle.h"
 
 namespace shell {
@@ -292,6 +293,7 @@ engine::Node* SettingPanel::BuildTemplate(engine::World& world, engine::Node*) {
     Node* row = Row(content, "Row" + name, y);
     RowLabel(row, key)->GetNode()->SetSize({220, 60});
     const char* sprites[3] = {"btn_left_white", "btn_middle_white", "btn_right_white"};
+    std::vector<Node*> segments;
     for (int i = 0; i < 3; ++i) {
       engine::Image* seg = kit::Picture(row, names[i], {}, {124, 52}, "Setting", sprites[i]);
       seg->SetPreserveAspect(false);
@@ -300,7 +302,9 @@ engine::Node* SettingPanel::BuildTemplate(engine::World& world, engine::Node*) {
       kit::Label(seg->GetNode(), "Text", {0, 0}, {112, 44}, style::SmallSize, style::Primary, keys[i]);
       kit::Wire(panel, seg->GetNode(), indices[i]);
       *out[i] = seg->GetNode();
+      segments.push_back(seg->GetNode());
     }
+    SameTextSize::Attach(row, segments);
     RowDivider(row);
     y += kRowHeight;
   };

@@ -126,7 +126,9 @@ engine::Node* GameOverPanel::BuildTemplate(engine::World& world, engine::Node*) 
   kit::Label(sheet, "DescText", {0, 160}, {540, 90}, style::BodySize, style::InkSoft, "GameOver.Desc", "",
              engine::TextAnchor::MiddleCenter, true);
 
-  Node* replay = kit::Button(panel, sheet, "ReplayButton", {0, 30}, {460, 100}, ButtonKind::Primary, "", 2);
+  // Three buttons of one height, 24 units apart; the replay button's ring fits inside.
+  const float h = 96, step = h + 24;
+  Node* replay = kit::Button(panel, sheet, "ReplayButton", {0, 30}, {460, h}, ButtonKind::Primary, "", 2);
   auto* timer = replay->AddComponent<ReplayTimeElement>();
   timer->ButtonText = kit::Label(replay, "ButtonText", {30, 0}, {330, 70}, style::ButtonTextSize, style::PrimaryText,
                                  "", "Replay");
@@ -144,9 +146,9 @@ engine::Node* GameOverPanel::BuildTemplate(engine::World& world, engine::Node*) 
   circle->SetActive(false);
   panel->ReplayButton = timer;
 
-  kit::Button(panel, sheet, "BtnNewGame", {0, -100}, {460, style::ButtonHeight}, ButtonKind::Primary,
+  kit::Button(panel, sheet, "BtnNewGame", {0, 30 - step}, {460, h}, ButtonKind::Primary,
               "GameOver.NewGame", 1);
-  kit::Button(panel, sheet, "BtnTryUndo", {0, -215}, {460, style::ButtonHeight}, ButtonKind::Secondary,
+  kit::Button(panel, sheet, "BtnTryUndo", {0, 30 - 2 * step}, {460, h}, ButtonKind::Secondary,
               "GameOver.TryUndo", 3);
   return root;
 }

@@ -235,7 +235,8 @@ engine::Node* WinPanel::BuildTemplate(engine::World& world, engine::Node*) {
   for (int r = 0; r < 3; ++r) {
     const float y = top - rowH * (r + 1);
     kit::Box(sheet, "Row" + std::to_string(r), {0, y}, {560, rowH - 10}, {1, 1, 1, 0.08f});
-    kit::Label(sheet, std::string("Caption") + captions[r], {cols[0], y}, {190, 50}, style::BodySize,
+    // The caption keeps a margin from the row's left edge.
+    kit::Label(sheet, std::string("Caption") + captions[r], {cols[0] + 16, y}, {170, 50}, style::BodySize,
                {1, 1, 1, 0.85f}, captions[r], "", engine::TextAnchor::MiddleLeft);
     *yours[r] = kit::Label(sheet, yourNames[r], {cols[1], y}, {170, 50}, style::BodySize, style::PrimaryText, "", "0");
     *bests[r] = kit::Label(sheet, bestNames[r], {cols[2], y}, {170, 50}, style::BodySize, style::PrimaryText, "", "0");

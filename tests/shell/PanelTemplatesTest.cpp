@@ -103,3 +103,26 @@ TEST_F(PanelTemplates, UnknownTemplateOpensNothing) {
 }
 
 }  // namespace shelltest
+
+namespace shelltest {
+
+// The walkthrough's move picture shows the run travelling onto the card one
+// higher: the 9-8 of spades first, the arrow, then the 10 of hearts.
+TEST_F(PanelTemplates, TheRunsPictureMovesTheRunOntoTheHigherCard) {
+  engine::Node* n = shell::BasePopupPanel::OpenPanel(World(), shell::RulesPanel::kPath);
+  ASSERT_NE(n, nullptr);
+  auto* rules = n->GetComponent<shell::RulesPanel>();
+  ASSERT_TRUE(rules && !rules->StepImgList.empty());
+  engine::Node* step = rules->StepImgList[0];
+  const engine::Node* nine = step->Find("card_spade9");
+  const engine::Node* eight = step->Find("card_spade8");
+  const engine::Node* ten = step->Find("card_heart10");
+  const engine::Node* arrow = step->Find("Arrow");
+  ASSERT_TRUE(nine && eight && ten && arrow);
+  EXPECT_LT(nine->AnchoredPosition().x, arrow->AnchoredPosition().x);
+  EXPECT_EQ(eight->AnchoredPosition().x, nine->AnchoredPosition().x);
+  EXPECT_GT(nine->AnchoredPosition().y, eight->AnchoredPosition().y) << "the 8 lies on the 9";
+  EXPECT_LT(arrow->AnchoredPosition().x, ten->AnchoredPosition().x);
+}
+
+}  // namespace shelltest
