@@ -15,7 +15,7 @@ class ClosedSet {
   bool Insert(std::uint64_t hash);
   std::size_t Size() const { return count_; }
   std::size_t Bytes() const { return slots_.capacity() * sizeof(std::uint64_t); }
-  // Bytes the table will hold after its next growth.
+  // Bytes held while the table grows: the old table beside the doubled one.
   std::size_t BytesAfterGrowth() const { return Bytes() * 3; }
   bool WouldGrow() const { return (count_ + 1) * 10 > slots_.size() * 7; }
 

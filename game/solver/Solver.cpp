@@ -68,6 +68,7 @@ class Search {
       weights_ = limits_.weights;
       weights_.stockDeal += styles_[k].stockDealShift;
       weights_.longRun += styles_[k].longRun;
+      weights_.emptyColumn += styles_[k].emptyColumn;
       noise_ = styles_[k].noise;
       noiseSeed_ = static_cast<std::size_t>(attempt) < styles_.size()
                        ? 0
@@ -109,14 +110,17 @@ class Search {
   struct Style {
     int stockDealShift;
     int noise;
-    int longRun;  // added to the weight of long runs of one suit
+    int longRun;      // added to the weight of long runs of one suit
+    int emptyColumn;  // added to the value of an empty column
   };
 
   // One suit leaves many lines of equal value, so its passes are short and
-  // strongly varied; with more suits the evaluation tells lines apart better
-  // and the passes are longer and less varied (measured on seeds 1-300). Four
-  // suits take turns between styles: deals that one style misses another
-  // finds quickly (measured on seeds 1-500).
+  // strongly varied; two suits are told apart better by the evaluation, so
+  // their passes are longer and less varied (measured on seeds 1-300). Four
+  // suits take turns between styles that deal later and later; they value
+  // empty columns and long runs of one suit higher and vary their restarts
+  // strongly: deals that one style misses another finds quickly (measured on
+  // seeds 1-500, where this took the deals left unknown within 20 s from 15 to 2).
   void ChooseRestartSettings() {
     bool suits[4] = {};
     for (const auto& col : start_.columns) {
@@ -127,11 +131,11 @@ class Search {
     std::uint64_t pass = count <= 1 ? 300 : count == 2 ? 2'000 : 5'000;
     firstPassNodes_ = limits_.firstPassNodes >= 0 ? static_cast<std::uint64_t>(limits_.firstPassNodes) : pass;
     if (count <= 1) {
-      styles_ = {{0, 6'000, 0}};
+      styles_ = {{0, 6'000, 0, 0}};
     } else if (count == 2) {
-      styles_ = {{0, 600, 0}};
+      styles_ = {{0, 600, 0, 0}};
     } else {
-      styles_ = {{0, 150, 15}, {-250, 150, 15}, {-450, 400, 15}};
+      styles_ = {{0, 1'000, 15, 250}, {-250, 1'000, 15, 250}, {-450, 1'000, 15, 250}};
     }
     if (limits_.noise >= 0) {
       for (auto& style : styles_) style.noise = limits_.noise;
@@ -217,15 +221,26 @@ class Search {
       out.steps = Path(static_cast<std::uint32_t>(nodes_.size() - 1));
       return true;
     }
-    if (!closed_.Insert(child_.Hash())) return false;
+    // The memory is checked before the insert, which may double the closed
+    // set (the old and the new table live side by side while it does).
+    const std::size_t needed = BytesWithGrowth() + sizeof(Node) + sizeof(std::uint64_t);
     const bool restartable = passCap_ != ~std::uint64_t{0};
-    if (nodes_.size() >= passCap_ || (restartable && Bytes() > limits_.maxBytes)) {
-      memoryFull_ = nodes_.size() < passCap_;
+    if (needed > limits_.maxBytes) {
+      if (restartable) {
+        memoryFull_ = capped_ = true;
+      } else {
+        out.limitHit = "memory";
+      }
+      return true;
+    }
+    peakBytes_ = std::max(peakBytes_, needed);
+    if (!closed_.Insert(child_.Hash())) return false;
+    if (nodes_.size() >= passCap_) {
       capped_ = true;
       return true;
     }
-    if (totalNodes_ + nodes_.size() >= limits_.maxNodes || Bytes() > limits_.maxBytes) {
-      out.limitHit = totalNodes_ + nodes_.size() >= limits_.maxNodes ? "nodes" : "memory";
+    if (totalNodes_ + nodes_.size() >= limits_.maxNodes) {
+      out.limitHit = "nodes";
       return true;
     }
     nodes_.push_back({parent, m});
@@ -237,12 +252,15 @@ class Search {
   const Card* stock() const { return start_.stock.data(); }
   int TotalStock() const { return static_cast<int>(start_.stock.size()); }
 
-  // Memory in use: the closed set (with its next growth, when that is due)
-  // and the filled part of the node and open tables.
+  // Memory in use: the closed set and the filled part of the node and open
+  // tables.
   std::size_t Bytes() const {
-    std::size_t closed = closed_.WouldGrow() ? closed_.BytesAfterGrowth() : closed_.Bytes();
-    return closed + nodes_.size() * sizeof(Node) + open_.size() * sizeof(std::uint64_t) +
+    return closed_.Bytes() + nodes_.size() * sizeof(Node) + open_.size() * sizeof(std::uint64_t) +
            cache_.size() * sizeof(CacheSlot);
+  }
+  // ... while the closed set grows, when its next insert makes it grow.
+  std::size_t BytesWithGrowth() const {
+    return Bytes() + (closed_.WouldGrow() ? closed_.BytesAfterGrowth() - closed_.Bytes() : 0);
   }
 
   bool OverBudget(SolveOutcome& out) {

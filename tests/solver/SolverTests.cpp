@@ -196,5 +196,24 @@ TEST(Solver, ReportsUnknownWhenTheBudgetRunsOut) {
   EXPECT_TRUE(outcome.steps.empty());
 }
 
+// A pass that fills the memory budget gives way to the next restart instead
+// of ending the search, and the tables never grow past the budget.
+TEST(Solver, MemoryBudgetCapsPassesWithoutEndingTheSearch) {
+  SolverLimits limits;
+  limits.maxBytes = std::size_t{2} << 20;
+  limits.maxNodes = 600'000;
+  limits.maxSeconds = 0;
+  Position start = PositionFromDeal(GenerateDeal(4, 482));
+  auto outcome = Solve(start, DealRule::kForbidEmpty, limits);
+  EXPECT_NE(outcome.limitHit, "memory");
+  EXPECT_LE(outcome.peakBytes, limits.maxBytes);
+  EXPECT_GT(outcome.nodes, 200'000u);
+  if (outcome.result == SolveResult::kWinnable) {
+    EXPECT_TRUE(Replay(start, outcome.steps, DealRule::kForbidEmpty).won);
+  } else {
+    EXPECT_EQ(outcome.limitHit, "nodes");
+  }
+}
+
 }  // namespace
 }  // namespace quenby::solver
