@@ -1,5 +1,6 @@
 #include "daily/DailyTemplates.h"
 
+#include "daily/DailyChallengePanel.h"
 #include "daily/DailyInstall.h"
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
@@ -12,7 +13,9 @@ struct Entry {
   engine::Templates::Builder builder;
 };
 const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> entries = {};
+  static const std::vector<Entry> entries = {
+      {DailyChallengePanel::kPath, DailyChallengePanel::BuildTemplate},
+  };
   return entries;
 }
 }  // namespace
