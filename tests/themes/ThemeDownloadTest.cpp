@@ -20,6 +20,11 @@
 #include "profile/ProfileStorage.h"
 #include "themes/ThemeConfig.h"
 #include "themes/ThemeManager.h"
+#ifdef QUENBY_HAVE_CONTENT_SERVER
+#include <thread>
+
+#include "tools/server/ContentServer.h"
+#endif
 
 namespace themes::testing {
 namespace {
@@ -351,6 +356,33 @@ TEST_F(ThemeDownload, TheUnlockListGrowsWithTheCatalogueAndNeverShrinks) {
   Settle();
   EXPECT_EQ(unlock.size(), 9u);
 }
+
+#ifdef QUENBY_HAVE_CONTENT_SERVER
+TEST_F(ThemeDownload, TheGamesContentServerServesThePackagedThemesOverHttp) {
+  quenby::server::ContentServer server({ContentDir()});
+  std::vector<std::string> lines;
+  std::mutex mutex;
+  server.log = [&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  };
+  const int port = server.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread listener([&] { server.Listen(); });
+  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ThemeManager* m = Make(ThemeManager::ConfigBaseUrlOf("http://127.0.0.1:" + std::to_string(port), ""));
+  Settle();
+  server.Stop();
+  listener.join();
+  ASSERT_EQ(m->ThemeCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(m->CheckResourceLoad(m->Item(i), false)) << i;
+  profile::CommonSetting::Instance().ThemeIndex = 4;
+  EXPECT_TRUE(m->GetBackground(4));
+  EXPECT_TRUE(m->GetCardFace("Club7"));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(lines.size(), 20u) << "the catalogue, the thumbnails and three files a theme";
+}
+#endif
 
 }  // namespace
 }  // namespace themes::testing

@@ -211,10 +211,12 @@ void DrawBackground(Canvas& c, const ThemeArt& t, unsigned seed) {
 void DrawBack(Canvas& c, const ThemeArt& t) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height(), r = w * 0.07;
+  // A thin light rim: in a column only the top band of a face-down card
+  // shows, and it should read as the theme's colour.
   Rounded(cr, 1, 1, w - 2, h - 2, r);
-  SetColor(cr, Hex(0xFFFFFF));
+  SetColor(cr, Hex(t.ink));
   cairo_fill(cr);
-  Rounded(cr, 8, 8, w - 16, h - 16, r * 0.7);
+  Rounded(cr, 4, 4, w - 8, h - 8, r * 0.85);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   Gradient(cr, w, h, Hex(t.top), Hex(t.bottom));
@@ -232,11 +234,11 @@ void DrawBack(Canvas& c, const ThemeArt& t) {
     cairo_restore(cr);
   }
   cairo_restore(cr);
-  Rounded(cr, 8, 8, w - 16, h - 16, r * 0.7);
+  Rounded(cr, 11, 11, w - 22, h - 22, r * 0.6);
   SetColor(cr, Hex(t.accent));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  Rounded(cr, 16, 16, w - 32, h - 32, r * 0.5);
+  Rounded(cr, 18, 18, w - 36, h - 36, r * 0.45);
   SetColor(cr, Hex(t.accent), 0.6);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);

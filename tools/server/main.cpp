@@ -8,8 +8,8 @@
 //   build/quenby --settings build/resources/settings-local.json
 //
 // Defaults: port 8642, address 127.0.0.1, and the roots beside the program
-// (resources/content, the deal sets, and promo-content, the cross-promotion
-// example) when they exist.
+// (resources/content, the deal sets, resources/themes, the packaged themes, and
+// promo-content, the cross-promotion example) when they exist.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +38,8 @@ int Usage(int status) {
   std::fprintf(status ? stderr : stdout,
                "usage: quenby-server [--port N] [--root DIR]... [--bind ADDRESS]\n"
                "  --port N        port to listen on (default 8642)\n"
-               "  --root DIR      a folder to serve at / (repeatable; default: resources/content\n"
-               "                  and promo-content beside this program)\n"
+               "  --root DIR      a folder to serve at / (repeatable; default: resources/content,\n"
+               "                  resources/themes and promo-content beside this program)\n"
                "  --bind ADDRESS  address to listen on (default 127.0.0.1)\n");
   return status;
 }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
   if (roots.empty()) {
     const auto dir = ExecutableDir();
-    for (const auto& p : {dir / "resources" / "content", dir / "promo-content"})
+    for (const auto& p : {dir / "resources" / "content", dir / "resources" / "themes", dir / "promo-content"})
       if (std::filesystem::is_directory(p)) roots.push_back(p.string());
     if (roots.empty()) roots.push_back("content");
   }
