@@ -12,6 +12,7 @@ struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
   LogLevel consoleLevel = LogLevel::Info;
+  bool quiet = false;
   std::array<int, 3> counts{};
   std::string last;
   ~LogState() {
@@ -40,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(s.mutex);  // HTTP workers may log
   s.counts[static_cast<int>(level)]++;
   s.last.assign(message);
-  if (level >= s.consoleLevel)
+  if (level >= s.consoleLevel && !s.quiet)
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
   if (s.file) {
     char stamp[32];
@@ -65,6 +66,12 @@ void Log::SetConsoleLevel(LogLevel level) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.consoleLevel = level;
+}
+
+void Log::SetConsoleQuiet(bool quiet) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.quiet = quiet;
 }
 
 int Log::Count(LogLevel level) {

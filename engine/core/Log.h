@@ -19,6 +19,8 @@ class Log {
   static void OpenFile(const std::string& path);
   // Lines below this level are not written to standard error (the file gets all).
   static void SetConsoleLevel(LogLevel level);
+  // Nothing at all on standard error (the file still gets every line).
+  static void SetConsoleQuiet(bool quiet);
   // Tests read back what was logged: a count of lines per level since start.
   static int Count(LogLevel level);
   static std::string LastMessage();
