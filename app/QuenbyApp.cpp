@@ -79,6 +79,11 @@ bool TakeCelebrateOption(std::vector<std::string>& args, int& number, std::strin
   return true;
 }
 
+constexpr const char* kKeysHelp =
+    "\n"
+    "Keys: arrows choose a column and a card, Enter lifts and drops, Space deals,\n"
+    "Ctrl+Z undoes, H hints, W asks whether the game is still winnable, N starts a\n"
+    "new game, Escape goes back. See quenby(6) for the data folder and its files.\n";
 constexpr const char* kCelebrateUsage =
     "  --celebrate N            deal a won table and play win celebration N (0..14)\n";
 
@@ -126,12 +131,13 @@ int RunQuenby(int argc, char** argv) {
   std::string error;
   int celebrate = -1;
   if (!TakeCelebrateOption(args, celebrate, error) || !engine::ParseLaunchOptions(args, options, error)) {
-    std::fprintf(stderr, "quenby: %s\n%s%s", error.c_str(), engine::LaunchUsage().c_str(), kCelebrateUsage);
+    std::fprintf(stderr, "quenby: %s\nTry 'quenby --help' for more information.\n", error.c_str());
     return 2;
   }
   if (options.showHelp) {
     std::fputs(engine::LaunchUsage().c_str(), stdout);
     std::fputs(kCelebrateUsage, stdout);
+    std::fputs(kKeysHelp, stdout);
     return 0;
   }
   if (options.showVersion) {

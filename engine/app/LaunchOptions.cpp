@@ -106,11 +106,13 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
 }
 
 std::string LaunchUsage() {
-  return "usage: quenby [options]\n"
+  return "Usage: quenby [OPTION]...\n"
+         "Options:\n"
          "  --data-dir DIR           writable data folder (default $XDG_DATA_HOME/quenby)\n"
          "  --settings FILE          build settings JSON (default the packaged settings.json)\n"
          "  --lang NAME              language name, e.g. English or ChineseSimplified\n"
-         "  --resources DIR          packaged resources (default: resources beside the program)\n"
+         "  --resources DIR          packaged resources (default: resources/ beside the program,\n"
+         "                           else share/quenby of the install prefix)\n"
          "  --portrait               start at 540x960 (the default)\n"
          "  --landscape              start at 960x540\n"
          "  --headless [WxH]         no window: null renderer, virtual screen, hand-driven clock\n"
@@ -120,7 +122,7 @@ std::string LaunchUsage() {
          "  --demo                   the demo table (dealing, flipping, dragging) instead of the game\n"
          "  --accelerated            draw with the GPU renderer (slower to start, more memory)\n"
          "  --version                print the version\n"
-         "  --help                   print this text\n";
+         "  -h, --help               print this text\n";
 }
 
 }  // namespace engine

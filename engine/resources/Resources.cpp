@@ -62,7 +62,10 @@ void Resources::ReadManifest() {
 }
 
 std::string Resources::DefaultRoot(const std::string& exeDir) {
-  return (fs::path(exeDir) / "resources").string();
+  const fs::path beside = fs::path(exeDir) / "resources";
+  std::error_code ec;
+  if (fs::is_directory(beside, ec)) return beside.string();
+  return (fs::path(exeDir) / QUENBY_DATA_FROM_BIN).lexically_normal().string();
 }
 
 void Resources::SetRoot(std::string root) {

@@ -25,7 +25,9 @@ namespace engine {
 class Resources : public WorldService {
  public:
   explicit Resources(std::string root = "");
-  // <exeDir>/resources.
+  // Where a program in `exeDir` finds its packaged resources: <exeDir>/resources
+  // in the build tree, else the data folder of the install prefix
+  // (<exeDir>/../share/quenby). Every lookup of the packaged root goes here.
   static std::string DefaultRoot(const std::string& exeDir);
 
   const std::string& Root() const { return root_; }
