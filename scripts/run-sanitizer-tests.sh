@@ -23,4 +23,5 @@ targets=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \(quenby_[a-z_]
 cmake --build "$dir" -j"$jobs" --target quenby quenby-prefs quenby-solve quenby_assets quenby_deal_data \
   quenby_localization quenby_theme_content quenby_promo_bundle quenby_packaged_data $targets
 cd "$dir"
-ctest --output-on-failure -j"$jobs" -LE 'soak|long'
+# The package test builds and runs the release package; it stays in the release run.
+ctest --output-on-failure -j"$jobs" -LE 'soak|long|package'
