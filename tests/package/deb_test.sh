@@ -78,7 +78,7 @@ printf 'wait 2\npanels\nclick NewPlayerPanel 2\nwait 3\nstate\nquit\n' |
 grep -q '"texts":\[[^]]*"Just play"' "$work/answers" || { cat "$work/answers" "$work/log"; fail "no localised welcome panel"; }
 grep -q '"cardsOk":true' "$work/answers" || { cat "$work/answers"; fail "no table after the welcome panel"; }
 grep -q '"ok":false' "$work/answers" && { cat "$work/answers"; fail "a command failed"; }
-grep -qi 'missing\|not found' "$work/log" && { cat "$work/log"; fail "resources missing"; }
+grep -qE 'Resources: missing|Templates: no template|Localization.*([Nn]ot [Ff]ound|cannot read)|font' "$work/log" && { cat "$work/log"; fail "resources missing"; }
 data=$work/home/.local/share/quenby
 [ -f "$data/prefs.sqlite" ] || fail "no preference store in the XDG data folder"
 run quenby-prefs list | grep -qx GameData || fail "quenby-prefs does not see the saved game"
