@@ -42,9 +42,16 @@ xvfb=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-# A saved game to continue: the first start's "just play" deal.
-printf 'wait 2\nclick NewPlayerPanel 2\nwait 3\nquit\n' |
-  "$1" --commands --headless 720x1280 --data-dir "$work/saved" >/dev/null 2>&1
+# Per program, a saved game to continue (the first start's "just play" deal;
+# the rating question, which a third start asks, already answered),
+# then one window run on it: the data folder of a player who has played before.
+n=0
+for prog in "$@"; do
+  n=$((n + 1))
+  printf 'wait 2\nclick NewPlayerPanel 2\nwait 3\nset IsRated true\nquit\n' |
+    "$prog" --commands --headless 720x1280 --data-dir "$work/saved$n" >/dev/null 2>&1
+  timeout -s TERM 3 "$prog" --data-dir "$work/saved$n" >/dev/null 2>&1 || true
+done
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
@@ -89,11 +96,13 @@ deal_run() { xdotool mousemove --window "$1" 655 115 click 1; sleep 1.6; }
 out="$work/rows"
 : >"$out"
 for round in $(seq "$rounds"); do
+  n=0
   for prog in "$@"; do
-    rm -rf "$work/d" && cp -a "$work/saved" "$work/d"
+    n=$((n + 1))
+    rm -rf "$work/d" && cp -a "$work/saved$n" "$work/d"
     fp=$("$work/firstdraw" -p -t 10 -- "$prog" --data-dir "$work/d" 2>/dev/null |
          sed -n 's/.*"first_paint_ms":\([0-9.-]*\).*/\1/p' | head -1)
-    rm -rf "$work/d" && cp -a "$work/saved" "$work/d"
+    rm -rf "$work/d" && cp -a "$work/saved$n" "$work/d"
     "$prog" --data-dir "$work/d" >/dev/null 2>&1 &
     pid=$!
     win=$(window_of "$pid")

@@ -29,6 +29,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/Resources.h"
@@ -126,8 +127,15 @@ struct Application::Impl {
   double firstPresentMs = -1;
   std::unique_ptr<PreferenceStore> preferences;
   AppInfo* appInfo = nullptr;
+  // The pictures of the last run's start, decoded while the window opens.
+  std::shared_ptr<PicturePrefetch> prefetch;
+  std::vector<std::string> prefetchFiles;
+  bool firstFrameRemembered = false;
+  int startFrames = 0;
 
   ~Impl() {
+    if (sdlRenderer) sdlRenderer->SetPrefetch(nullptr);
+    prefetch.reset();
     // The scene goes first (its OnDestroy may still use the renderer's textures),
     // then the renderers, then SDL.
     world.reset();
@@ -147,6 +155,8 @@ struct Application::Impl {
   }
 
   bool OpenWindow();
+  std::string FirstFrameListFile() const { return dataDir + "/start-pictures.txt"; }
+  void RememberFirstFramePictures();
   void CreateWorld();
   void SyncWindowSize();
   Vec2 MouseToWorld(int x, int y) const;
@@ -202,6 +212,7 @@ bool Application::Impl::OpenWindow() {
     return false;
   }
   sdlRenderer = r.get();
+  sdlRenderer->SetPrefetch(prefetch);
   renderer = std::move(r);
   // The first frame goes up before anything else is made.
   renderer->BeginFrame(kTableColor);
@@ -259,6 +270,10 @@ void Application::Impl::CreateWorld() {
 
 Application::Application(LaunchOptions options, std::string exeDir) : impl_(std::make_unique<Impl>()) {
   LaunchTime();
+  // One heap for every thread: the few worker threads (web requests, pictures
+  // decoded ahead) allocate little and briefly, and an arena of their own
+  // would keep megabytes resident for the rest of the run.
+  mallopt(M_ARENA_MAX, 1);
   Impl& m = *impl_;
   m.options = std::move(options);
   m.exeDir = std::move(exeDir);
@@ -288,6 +303,12 @@ bool Application::Start() {
   Impl& m = *impl_;
   if (m.started) return true;
   m.started = true;
+  if (!m.options.headless) {
+    // Decoding the first frame's pictures (the felt alone takes ~20 ms) runs
+    // beside the display connection, the window and the scene.
+    m.prefetchFiles = PicturePrefetch::ReadList(m.FirstFrameListFile());
+    if (!m.prefetchFiles.empty()) m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles);
+  }
   if (!m.options.headless && !m.OpenWindow()) m.options.headless = true;
   m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
   if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
@@ -461,6 +482,16 @@ bool Application::Impl::PollEvents() {
   return any;
 }
 
+void Application::Impl::RememberFirstFramePictures() {
+  firstFrameRemembered = true;
+  const std::vector<std::string>& files = sdlRenderer->LoadedFiles();
+  if (files != prefetchFiles && !PicturePrefetch::WriteList(FirstFrameListFile(), files))
+    Log::Warning("cannot write " + FirstFrameListFile());
+  // Pictures decoded ahead that this frame did not need are freed.
+  sdlRenderer->SetPrefetch(nullptr);
+  prefetch.reset();
+}
+
 bool Application::Impl::FirstSceneShown() {
   // With --exit-after-first-frame: the first frame that shows a scene other than
   // the boot scene (which only loads the next one) ends the run.
@@ -534,6 +565,11 @@ int Application::Impl::WindowLoop() {
     first = false;
     if (shown != Shown::No && FirstSceneShown()) break;
     quietFrames = (events || shown == Shown::Changed || !Idle()) ? 0 : quietFrames + 1;
+    // The pictures of the start (the first frame's, then the ones the opening
+    // animations bring) are remembered once the window first rests, or after
+    // a second of frames.
+    if (!firstFrameRemembered && (quietFrames >= kQuietFramesBeforeIdle || ++startFrames >= 60))
+      RememberFirstFramePictures();
     if (quietFrames >= kQuietFramesBeforeIdle) {
       // Pictures decoded and scaled while things moved leave freed memory in
       // the heap: it goes back to the system once, as the window turns idle.

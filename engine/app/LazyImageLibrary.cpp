@@ -4,7 +4,9 @@
 // picture is decoded or saved. A window shows its first frame and a headless
 // run (which reads picture sizes from file headers) answers without it.
 // When the library cannot be opened the calls fail like a bad file would,
-// with SDL's error text saying why.
+// with SDL's error text saying why. The calls take turns (pictures are also
+// decoded ahead on a worker thread, and SDL_image's lazy set-up of its
+// decoders is not safe to run twice at once).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
@@ -44,6 +46,11 @@ const ImageLibrary& Library() {
   return lib;
 }
 
+std::mutex& Turns() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace
 
 extern "C" {
@@ -54,6 +61,7 @@ SDL_Surface* SDLCALL IMG_Load(const char* file) {
     SDL_SetError("%s", lib.error.c_str());
     return nullptr;
   }
+  std::lock_guard<std::mutex> turn(Turns());
   return lib.load(file);
 }
 
@@ -64,6 +72,7 @@ SDL_Surface* SDLCALL IMG_Load_RW(SDL_RWops* src, int freesrc) {
     SDL_SetError("%s", lib.error.c_str());
     return nullptr;
   }
+  std::lock_guard<std::mutex> turn(Turns());
   return lib.loadRw(src, freesrc);
 }
 
@@ -73,6 +82,7 @@ int SDLCALL IMG_SavePNG(SDL_Surface* surface, const char* file) {
     SDL_SetError("%s", lib.error.c_str());
     return -1;
   }
+  std::lock_guard<std::mutex> turn(Turns());
   return lib.savePng(surface, file);
 }
 

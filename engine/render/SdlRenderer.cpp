@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/PicturePrefetch.h"
 
 namespace engine {
 
@@ -316,14 +317,19 @@ std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
 std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
   if (auto it = fileCache_.find(file); it != fileCache_.end())
     if (auto t = it->second.lock()) return t;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) {
-    Log::Warning("SdlRenderer: cannot load " + file + ": " + IMG_GetError());
-    return nullptr;
+  if (loadedFiles_.size() < 64 && std::find(loadedFiles_.begin(), loadedFiles_.end(), file) == loadedFiles_.end())
+    loadedFiles_.push_back(file);
+  SDL_Surface* s = prefetch_ ? prefetch_->Take(file) : nullptr;
+  if (!s) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+      Log::Warning("SdlRenderer: cannot load " + file + ": " + IMG_GetError());
+      return nullptr;
+    }
+    s = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return nullptr;
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return nullptr;
   auto tex = Wrap(s);
   if (!tex) {
     Log::Warning("SdlRenderer: cannot make a texture of " + file + ": " + SDL_GetError());

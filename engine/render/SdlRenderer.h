@@ -31,6 +31,7 @@ struct SDL_Rect;
 
 namespace engine {
 
+class PicturePrefetch;
 class SdlTexture;
 
 class SdlRenderer : public Renderer {
@@ -68,6 +69,10 @@ class SdlRenderer : public Renderer {
   // Pictures copied at a drawn size and tint, held (software renderer).
   size_t PreparedCopies() const { return copyLru_.size(); }
   SDL_Renderer* NativeRenderer() const { return renderer_; }
+  // Pictures decoded ahead of their first load (nullptr: none).
+  void SetPrefetch(std::shared_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
+  // The picture files loaded so far, in order (each once); the log stops at 64.
+  const std::vector<std::string>& LoadedFiles() const { return loadedFiles_; }
   // A texture is going away: draws what is batched with it first.
   void ForgetTexture(SDL_Texture* texture);
 
@@ -98,6 +103,8 @@ class SdlRenderer : public Renderer {
   int batchVertexCount_ = 0;
   int frameCalls_ = 0, lastFrameCalls_ = 0;
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
+  std::shared_ptr<PicturePrefetch> prefetch_;
+  std::vector<std::string> loadedFiles_;
   struct CopyKey {
     SDL_Texture* source;
     std::uint32_t rgba;

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/render/PicturePrefetch.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/app/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
@@ -114,6 +117,29 @@ TEST_F(AppWindowIdle, RunningTweensKeepTheFullFrameRate) {
   EXPECT_EQ(app.Run("Moving"), 0);
   ASSERT_GE(ticks.size(), 26u);
   EXPECT_GE(ticks[25].shown - ticks[5].shown, 19) << "every moving frame is shown";
+}
+
+TEST_F(AppWindowIdle, TheStartsPicturesAreRememberedForTheNextStart) {
+  const std::string list = (dir_ / "start-pictures.txt").string();
+  std::string picture;
+  for (int run = 0; run < 2; ++run) {
+    engine::Application app(Options(), "");
+    ASSERT_TRUE(app.Start());
+    if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    app.GetWorld().RegisterScene("Felt", [&](engine::World& w) {
+      auto sprite = w.Service<engine::Resources>().GetSprite("Textures/GameScreen/background_0");
+      ASSERT_TRUE(sprite);
+      picture = sprite->File();
+      w.CreateNode("Felt")->AddComponent<engine::Image>(sprite);
+      // Quits once the window has rested for a while.
+      w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+        if (frame == 20) w.Service<engine::AppLifecycle>().Quit();
+      });
+    });
+    EXPECT_EQ(app.Run("Felt"), 0);
+    // The first run writes the list; the second, decoding it ahead, finds it current.
+    EXPECT_EQ(engine::PicturePrefetch::ReadList(list), std::vector<std::string>{picture}) << "run " << run;
+  }
 }
 
 }  // namespace
