@@ -61,6 +61,9 @@ class Search {
     // Short pruned passes with a growing node cap, each but the first with its
     // own random bias on the evaluation: a search that committed early to a
     // poor line gets a fresh start instead of exhausting everything below it.
+    // Four suits size their passes by the sequence 1 1 2 1 1 2 4 1 1 2 ...
+    // times a unit instead: short lucky passes keep coming between the long
+    // ones, whatever the deal needs.
     ChooseRestartSettings();
     std::vector<std::uint64_t> caps(styles_.size(), firstPassNodes_);
     for (int attempt = 0; firstPassNodes_ > 0; ++attempt) {
@@ -73,7 +76,7 @@ class Search {
       noiseSeed_ = static_cast<std::size_t>(attempt) < styles_.size()
                        ? 0
                        : Mix64(0x5EED0000ull + static_cast<std::uint64_t>(attempt));
-      passCap_ = caps[k];
+      passCap_ = restartUnit_ > 0 ? restartUnit_ * RestartLength(attempt / styles_.size() + 1) : caps[k];
       PassEnd end = Pass(true, out);
       // A pass that filled the memory keeps its size from now on.
       if (memoryFull_) caps[k] = std::max<std::uint64_t>(firstPassNodes_, nodes_.size());
@@ -92,6 +95,19 @@ class Search {
   }
 
  private:
+  // The i-th term (from 1) of 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: the
+  // restart lengths that are never far from the best fixed length.
+  static std::uint64_t RestartLength(std::uint64_t i) {
+    int k = 1;
+    while (((std::uint64_t{1} << k) - 1) < i) ++k;
+    while (i != (std::uint64_t{1} << k) - 1) {
+      i -= (std::uint64_t{1} << (k - 1)) - 1;
+      k = 1;
+      while (((std::uint64_t{1} << k) - 1) < i) ++k;
+    }
+    return std::uint64_t{1} << (k - 1);
+  }
+
   void Reset() {
     peakBytes_ = std::max(peakBytes_, Bytes());
     totalNodes_ += nodes_.size();
@@ -118,9 +134,10 @@ class Search {
   // strongly varied; two suits are told apart better by the evaluation, so
   // their passes are longer and less varied (measured on seeds 1-300). Four
   // suits take turns between styles that deal later and later; they value
-  // empty columns and long runs of one suit higher and vary their restarts
-  // strongly: deals that one style misses another finds quickly (measured on
-  // seeds 1-500, where this took the deals left unknown within 20 s from 15 to 2).
+  // empty columns and long runs of one suit higher, vary their restarts
+  // strongly and size them by RestartLength: deals that one style misses
+  // another finds quickly (measured on seeds 1-500, where this took the deals
+  // left unknown within 20 s from 15 to 1).
   void ChooseRestartSettings() {
     bool suits[4] = {};
     for (const auto& col : start_.columns) {
@@ -136,6 +153,7 @@ class Search {
       styles_ = {{0, 600, 0, 0}};
     } else {
       styles_ = {{0, 1'000, 15, 250}, {-250, 1'000, 15, 250}, {-450, 1'000, 15, 250}};
+      restartUnit_ = 4 * firstPassNodes_;
     }
     if (limits_.noise >= 0) {
       for (auto& style : styles_) style.noise = limits_.noise;
@@ -346,6 +364,7 @@ class Search {
   std::size_t peakBytes_ = 0;
   std::uint64_t noiseSeed_ = 0;
   std::uint64_t firstPassNodes_ = 0;
+  std::uint64_t restartUnit_ = 0;  // 0: each style's cap grows by half per pass
   std::vector<Style> styles_;
   EvaluationWeights weights_;
   int noise_ = 0;

@@ -7,8 +7,8 @@
 // It first runs short passes over the moves that do something (see
 // ClassifyMove), including sequence moves that carry runs of several suits
 // through the empty columns in one step, restarting with a growing node cap
-// and a different random bias each time (four suits also take turns between a
-// few styles of evaluation); if such a pass runs out of positions, a last pass
+// and a different random bias each time (four suits take turns between a few
+// styles of evaluation, with short and long passes mixed); if such a pass runs out of positions, a last pass
 // over every legal single-run move decides, so "unwinnable" is a proof. Nodes are stored as
 // (parent, move) pairs and positions rebuilt by replaying from the last
 // expanded one or the root, which keeps a node at eight bytes.
