@@ -1,6 +1,7 @@
 #include "game/GameCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/app/CommandMode.h"
@@ -54,12 +55,14 @@ bool IsCardForm(const Args& a) {
     for (; i < w.size(); ++i)
       if (w[i] < '0' || w[i] > '9') return false;
   }
-  const int column = std::stoi(a[0]);
-  return column >= 0 && column < 10 && a[1].size() < 4;
+  // A column is one digit (a longer number is a screen position).
+  return a[0].size() == 1 && a[1].size() < 4;
 }
 
 engine::Vec2 ScreenPoint(engine::World& w, const Args& a, size_t at) {
   const double x = CommandMode::NumberArg(a, at, "X"), y = CommandMode::NumberArg(a, at + 1, "Y");
+  if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
+    throw CommandError("X and Y are screen pixels, got '" + a[at] + "' '" + a[at + 1] + "'");
   const int h = w.FindService<engine::Screen>() ? w.Service<engine::Screen>().Height() : 0;
   return {static_cast<float>(x), static_cast<float>(h - y)};
 }

@@ -1,5 +1,6 @@
 #include "engine/app/CommandMode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -14,9 +15,42 @@ bool Gone(bool owned, const std::weak_ptr<const bool>& owner) { return owned && 
 Json ErrorAnswer(const std::string& cmd, const std::string& message) {
   Json a;
   a["ok"] = false;
-  if (!cmd.empty()) a["cmd"] = cmd;
+  a["cmd"] = cmd;
   a["error"] = message;
   return a;
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first word of a line as written (up to a blank, a quote or a NUL), for
+// the answer to a line that cannot be split.
+std::string FirstWord(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && Blank(line[i])) ++i;
+  size_t end = i;
+  while (end < line.size() && !Blank(line[end]) && line[end] != '"' && line[end] != '\0') ++end;
+  return line.substr(i, std::min<size_t>(end - i, 64));
+}
+
+// One line of at most `limit` bytes (the newline not included); a longer line
+// is consumed to its end and `tooLong` set. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < limit) line.push_back(static_cast<char>(c));
+    else tooLong = true;
+  }
 }
 
 }  // namespace
@@ -104,10 +138,16 @@ bool CommandMode::SplitLine(const std::string& line, Args& words, std::string& e
 }
 
 std::string CommandMode::Execute(const std::string& line) {
+  // Blank lines and comments get no answer, whatever they hold.
+  size_t first = 0;
+  while (first < line.size() && Blank(line[first])) ++first;
+  if (first == line.size() || line[first] == '#') return {};
+  if (const size_t nul = line.find('\0'); nul != std::string::npos)
+    return DumpLine(ErrorAnswer(FirstWord(line), "the line holds a NUL byte at byte " + std::to_string(nul)));
   Args words;
   std::string error;
-  if (!SplitLine(line, words, error)) return DumpLine(ErrorAnswer("", error));
-  if (words.empty() || words[0][0] == '#') return {};
+  if (!SplitLine(line, words, error)) return DumpLine(ErrorAnswer(FirstWord(line), error));
+  if (words.empty()) return {};
   const std::string name = words[0];
   words.erase(words.begin());
 
@@ -137,8 +177,12 @@ std::string CommandMode::Execute(const std::string& line) {
 
 void CommandMode::Run(std::istream& in, std::ostream& out, const std::function<bool()>& stop) {
   std::string line;
-  while (std::getline(in, line)) {
-    const std::string answer = Execute(line);
+  bool tooLong = false;
+  while (ReadLine(in, line, kMaxLineBytes, tooLong)) {
+    const std::string answer =
+        tooLong ? DumpLine(ErrorAnswer(FirstWord(line), "line longer than " + std::to_string(kMaxLineBytes) +
+                                                            " bytes; it is ignored"))
+                : Execute(line);
     if (!answer.empty()) {
       out << answer << '\n';
       out.flush();

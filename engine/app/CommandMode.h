@@ -56,6 +56,9 @@ class CommandMode : public WorldService {
   // Reads commands until the input ends or `stop` answers true after a command;
   // every answer is written as one line and flushed at once.
   void Run(std::istream& in, std::ostream& out, const std::function<bool()>& stop);
+  // Longest line Run reads as a command; a longer one is read to its end,
+  // dropped and answered with an error.
+  static constexpr size_t kMaxLineBytes = 1 << 20;
 
   // Splits a line into words at blanks; double quotes group words ("a b"), and
   // a backslash inside quotes escapes the next character. False on an open quote.

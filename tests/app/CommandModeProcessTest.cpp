@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/CommandMode.h"
+
 namespace {
+
+size_t CommandModeLimit() { return engine::CommandMode::kMaxLineBytes; }
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,7 +35,13 @@ RunResult RunProgram(const std::string& script, const std::string& extraArgs = "
   FILE* out = popen(command.c_str(), "r");
   if (!out) return r;
   char buf[65536];
-  while (std::fgets(buf, sizeof buf, out)) r.answers.push_back(json::parse(buf));
+  std::string line;
+  while (std::fgets(buf, sizeof buf, out)) {
+    line += buf;
+    if (line.back() != '\n') continue;
+    r.answers.push_back(json::parse(line));  // throws on an answer that is not valid JSON
+    line.clear();
+  }
   const int status = pclose(out);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   fs::remove_all(dir);
@@ -77,6 +87,41 @@ TEST(CommandModeProcess, StartSizeOptionsAndEndOfInput) {
   r = RunProgram("state\n", "--headless 300by200");
   EXPECT_TRUE(r.answers.empty());
   EXPECT_EQ(r.exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every line that is not a comment gets one answer: valid UTF-8 JSON with
+// "cmd", and a clear error for what cannot be run.
+TEST(CommandModeProcess, EveryAnswerIsValidJsonWithItsCommand) {
+  const std::string longLine = "state " + std::string(CommandModeLimit() + 10, 'x');
+  std::string script;
+  script += "frob\xff\xfe le\xc3\n";                    // invalid UTF-8
+  script += "# a comment with one \" quote\n";          // no answer
+  script += "   # an indented comment \"\n";            // no answer
+  script += "tap \"10 20\n";                            // unterminated quote
+  script += "press 9999999999 0\n";                     // not a column, not a position
+  script += std::string("wait 0\0 oops\n", 13);         // a NUL byte
+  script += longLine + "\n";                            // over the line limit
+  script += "state\n";
+  const RunResult r = RunProgram(script);
+  ASSERT_EQ(r.answers.size(), 6u);
+  for (const auto& a : r.answers) EXPECT_TRUE(a.contains("cmd")) << a.dump();
+  EXPECT_EQ(r.answers[0]["ok"], false);
+  EXPECT_NE(r.answers[0]["cmd"].get<std::string>().find("\xef\xbf\xbd"), std::string::npos) << "bad bytes replaced";
+  EXPECT_EQ(r.answers[1]["cmd"], "tap");
+  EXPECT_EQ(r.answers[1]["error"], "unterminated quote");
+  EXPECT_EQ(r.answers[2]["cmd"], "press");
+  EXPECT_EQ(r.answers[2]["ok"], false);
+  EXPECT_EQ(r.answers[2]["error"].get<std::string>().find("stoi"), std::string::npos) << r.answers[2].dump();
+  EXPECT_EQ(r.answers[3]["cmd"], "wait");
+  EXPECT_NE(r.answers[3]["error"].get<std::string>().find("NUL byte at byte 6"), std::string::npos)
+      << r.answers[3].dump();
+  EXPECT_EQ(r.answers[4]["cmd"], "state");
+  EXPECT_NE(r.answers[4]["error"].get<std::string>().find("longer than"), std::string::npos);
+  EXPECT_EQ(r.answers[5]["ok"], true) << "the input goes on after the long line";
 }
 
 }  // namespace
