@@ -4,6 +4,7 @@
 #include "daily/DailyChallengeItem.h"
 #include "daily/DailyDealKey.h"
 #include "daily/DailyDeals.h"
+#include "daily/YearPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -190,7 +191,7 @@ void DailyChallengePanel::OnClick(int index) {
       break;
     }
     case 6:
-      if (!OpenPanel(w, "Prefabs/MonthPanel")) engine::Log::Info("DailyChallengePanel: no year view");
+      if (!shell::OpenSingleton<YearPanel>(w, YearPanel::kPath)) engine::Log::Info("DailyChallengePanel: no year view");
       break;
     default: break;
   }

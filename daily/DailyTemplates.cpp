@@ -1,7 +1,9 @@
 #include "daily/DailyTemplates.h"
 
 #include "daily/DailyChallengePanel.h"
+#include "daily/DailyChallengeWinPanel.h"
 #include "daily/DailyInstall.h"
+#include "daily/YearPanel.h"
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
 
@@ -15,6 +17,8 @@ struct Entry {
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
       {DailyChallengePanel::kPath, DailyChallengePanel::BuildTemplate},
+      {YearPanel::kPath, YearPanel::BuildTemplate},
+      {DailyChallengeWinPanel::kPath, DailyChallengeWinPanel::BuildTemplate},
   };
   return entries;
 }

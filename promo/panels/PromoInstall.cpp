@@ -195,7 +195,7 @@ void WireShellCalls(engine::World& world) {
     MoreGameManager* m = MoreGameManager::Instance();
     if (!m) return;
     const std::optional<MoreGameItem>& item =
-        tag == "_NewGamePanel" ? Promotions(*w).newGameItem : QuitPanelItem(*w);
+        tag == "_NewGamePanel" || tag == "_DailyWinPanel" ? Promotions(*w).newGameItem : QuitPanelItem(*w);
     m->OnClick(item ? &*item : nullptr, tag);
   };
   wire.moreGameOnClose = [] {
