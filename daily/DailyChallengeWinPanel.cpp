@@ -147,6 +147,11 @@ void DailyChallengeWinPanel::DeviceChangeOnOnScreenChange() {
   if (Counter) Counter->GetNode()->SetAnchoredPosition(coinTargetPos);
   if (BtnVideoGo1) BtnVideoGo1->SetActive(videoReady && portrait);
   if (BtnVideoGo2) BtnVideoGo2->SetActive(videoReady && !portrait);
+  // Without the coin video in the sheet the buttons move up into its place.
+  const bool video = videoReady && portrait;
+  if (Node* calendar = root->Find("Fit/Sheet/BtnCalendar")) calendar->SetAnchoredPosition({0, video ? -310.f : -250.f});
+  if (Node* next = root->Find("Fit/Sheet/BtnNext")) next->SetAnchoredPosition({70, video ? -400.f : -350.f});
+  if (BtnMoreGame) BtnMoreGame->SetAnchoredPosition({-170, video ? -400.f : -350.f});
 }
 
 void DailyChallengeWinPanel::Hide() {
