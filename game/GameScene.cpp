@@ -80,7 +80,10 @@ Node* AddBarButton(engine::World& w, Node* bar, const std::string& name, const s
   auto* iconImg = ic->AddComponent<engine::Image>(TableSprite(w, icon));
   iconImg->SetRaycastTarget(false);
   iconImg->SetPreserveAspect(true);
-  engine::Text* t = AddText(b, "Text", {0, centre - 24, 0}, {124, 24}, 19, caption);
+  // The caption stays within the button's width (the outer buttons of
+  // landscape sit 58 units from the screen's edge); long words shrink.
+  engine::Text* t = AddText(b, "Text", {0, centre - 24, 0}, {108, 24}, 19, caption);
+  t->SetBestFit(true, 12, NewGamePage::kBarCaptionSize);
   auto* button = b->AddComponent<engine::Button>();
   button->SetTargetGraphic(iconImg);
   if (label) *label = t;

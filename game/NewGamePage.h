@@ -64,6 +64,7 @@ class NewGamePage : public engine::Component {
   // the last card of a column squeezed to its limit (big cards included).
   static constexpr float kBarHeight = 84;
   static constexpr float kBarOriginY = 70;
+  static constexpr int kBarCaptionSize = 19;
   // Big card pictures and the places beside them, in layout units.
   static constexpr engine::Vec2 BigCardSize{92, 132};
 
@@ -380,6 +381,7 @@ class NewGamePage : public engine::Component {
   bool noMoveCheckPending_ = false;
   float bannerInset_ = 0;
   void FollowBanner();
+  void EqualiseBarCaptions();
 };
 
 }  // namespace game

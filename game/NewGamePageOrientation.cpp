@@ -131,6 +131,24 @@ void NewGamePage::ApplyArrangement() {
     clock->SetLocalPosition({a.clockAt.x - status.x, a.clockAt.y - status.y, 0});
   }
   if (BottomUIBg) BottomUIBg->SetActive(a.bottomBgShown);
+  EqualiseBarCaptions();
+}
+
+void NewGamePage::EqualiseBarCaptions() {
+  // One size for every caption of the bar: the smallest any of them needs.
+  std::vector<engine::Text*> captions;
+  for (engine::Node* b : {btnSetting, btnDaily, btnStartGame, btnHint, btnMoreGame,
+                          btnPopStep ? btnPopStep->GetNode() : nullptr})
+    if (engine::Node* label = b ? b->Find("Text") : nullptr)
+      if (auto* t = label->GetComponent<engine::Text>(); t && t->BestFit()) captions.push_back(t);
+  int smallest = 0;
+  for (engine::Text* t : captions) {
+    t->SetBestFit(true, t->BestFitMinSize(), kBarCaptionSize);
+    const int s = t->ResolvedFontSize();
+    smallest = smallest == 0 ? s : std::min(smallest, s);
+  }
+  if (smallest > 0)
+    for (engine::Text* t : captions) t->SetBestFit(true, std::min(t->BestFitMinSize(), smallest), smallest);
 }
 
 void NewGamePage::FollowBanner() {
