@@ -162,6 +162,7 @@ void NewGamePage::Update() {
   // 1. Indicators and the undo debounce.
   RefreshIndicators(GetWorld()->GetClock().UnscaledDeltaTime());
   FollowBanner();
+  EqualiseBarCaptions();
   popStepTime -= dt;
   // 2. A fresh table waits for its deal.
   if (washedCardsList.size() == kDeckSize) {

@@ -382,6 +382,7 @@ class NewGamePage : public engine::Component {
   float bannerInset_ = 0;
   void FollowBanner();
   void EqualiseBarCaptions();
+  bool barCaptionsEqual_ = false;
 };
 
 }  // namespace game

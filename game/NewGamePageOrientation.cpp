@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/render/TextEngine.h"
 #include "engine/screen/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -131,11 +132,17 @@ void NewGamePage::ApplyArrangement() {
     clock->SetLocalPosition({a.clockAt.x - status.x, a.clockAt.y - status.y, 0});
   }
   if (BottomUIBg) BottomUIBg->SetActive(a.bottomBgShown);
+  barCaptionsEqual_ = false;
   EqualiseBarCaptions();
 }
 
 void NewGamePage::EqualiseBarCaptions() {
   // One size for every caption of the bar: the smallest any of them needs.
+  // Measuring needs the text engine, which the first drawn frame brings; the
+  // page asks again each frame until then (it is never made from here, in
+  // the middle of a world update).
+  if (barCaptionsEqual_ || !GetWorld() || !GetWorld()->FindService<engine::TextEngine>()) return;
+  barCaptionsEqual_ = true;
   std::vector<engine::Text*> captions;
   for (engine::Node* b : {btnSetting, btnDaily, btnStartGame, btnHint, btnMoreGame,
                           btnPopStep ? btnPopStep->GetNode() : nullptr})
