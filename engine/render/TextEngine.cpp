@@ -132,6 +132,17 @@ static void ForRuns(TTF_Font* primary, TTF_Font* fallback, std::string_view text
   if (runStart < text.size()) f(text.substr(runStart), runFallback);
 }
 
+// The fallback font at this size when the text has a character the primary
+// font lacks; nullptr otherwise, so that texts the primary font covers (most of
+// them) never open the large fallback font.
+TextEngine::FontHandle* TextEngine::FallbackFor(FontHandle* primary, int size, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t cp = NextCodePoint(text, i);
+    if (cp > 0x7F && !TTF_GlyphIsProvided32(primary->font, cp)) return Font(fallbackFile_, size);
+  }
+  return nullptr;
+}
+
 float TextEngine::RunWidth(FontHandle* primary, FontHandle* fallback, std::string_view text) {
   float total = 0;
   std::string scratch;
@@ -153,7 +164,7 @@ float TextEngine::MeasureWidth(const std::string& fontFile, int size, std::strin
     for (size_t i = 0; i < text.size();) w += IsWide(NextCodePoint(text, i)) ? size : size * 0.55f;
     return w;
   }
-  return RunWidth(f, Font(fallbackFile_, size), text);
+  return RunWidth(f, FallbackFor(f, size, text), text);
 }
 
 void TextEngine::Layout(const std::string& fontFile, int size, std::string_view text, float wrapWidth,
@@ -225,7 +236,7 @@ std::shared_ptr<Texture> TextEngine::LineTexture(Renderer& renderer, const std::
   }
   FontHandle* f = Font(fontFile, size);
   if (!f) return nullptr;
-  FontHandle* fb = Font(fallbackFile_, size);
+  FontHandle* fb = FallbackFor(f, size, line);
   // Render run by run and place the runs side by side on one baseline.
   struct Piece {
     SDL_Surface* s;

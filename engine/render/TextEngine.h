@@ -63,6 +63,7 @@ class TextEngine : public WorldService {
   struct FontHandle;
   FontHandle* Font(const std::string& file, int size);
   float RunWidth(FontHandle* primary, FontHandle* fallback, std::string_view text);
+  FontHandle* FallbackFor(FontHandle* primary, int size, std::string_view text);
 
   std::string fallbackFile_;
   std::string fallbackRoot_ = "\x01";  // root the fallback was looked up under
