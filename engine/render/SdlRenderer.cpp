@@ -38,8 +38,13 @@ class SdlTexture : public Texture {
     int w, h;
   };
   static constexpr int kMaxLevels = 4;
-  // Level 1 = half size; nullptr when it cannot be made (not lockable).
+  // Level 1 = half size; nullptr when it cannot be made. A lockable texture
+  // makes its levels on first need; the accelerated renderer's textures cannot
+  // be read back, so theirs are made with the texture (PrebuildLevels) and a
+  // level beyond the last made answers the last.
   const Level* LevelAt(int level, SDL_Renderer* renderer) const;
+  void PrebuildLevels(SDL_Surface* pixels, SDL_Renderer* renderer);
+  bool HasLevels() const { return lockable_ || !levels_.empty(); }
 
  private:
   SDL_Texture* texture_;
@@ -153,8 +158,28 @@ class LockedPixels {
   SDL_Surface* surface_ = nullptr;
 };
 
+void SdlTexture::PrebuildLevels(SDL_Surface* pixels, SDL_Renderer* renderer) {
+  SDL_Surface* from = pixels;
+  while (static_cast<int>(levels_.size()) < kMaxLevels && (from->w > 8 || from->h > 8)) {
+    SDL_Surface* half = Halve(from);
+    SDL_Texture* t = half ? MakeTexture(renderer, half) : nullptr;
+    if (from != pixels) SDL_FreeSurface(from);
+    if (!t) {
+      if (half) SDL_FreeSurface(half);
+      return;
+    }
+    levels_.push_back({t, half->w, half->h});
+    from = half;
+  }
+  if (from != pixels) SDL_FreeSurface(from);
+}
+
 const SdlTexture::Level* SdlTexture::LevelAt(int level, SDL_Renderer* renderer) const {
-  if (level < 1 || level > kMaxLevels || !lockable_) return nullptr;
+  if (level < 1 || level > kMaxLevels) return nullptr;
+  if (!lockable_) {
+    if (levels_.empty()) return nullptr;
+    return &levels_[std::min<size_t>(static_cast<size_t>(level), levels_.size()) - 1];
+  }
   while (static_cast<int>(levels_.size()) < level) {
     SDL_Texture* fromTexture = levels_.empty() ? texture_ : levels_.back().texture;
     const int fw = levels_.empty() ? w_ : levels_.back().w, fh = levels_.empty() ? h_ : levels_.back().h;
@@ -309,9 +334,15 @@ std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
   SDL_Texture* t = MakeTexture(renderer_, s, software_);
   const bool opaque = t && AllOpaque(s);
   const int w = s->w, h = s->h;
+  std::shared_ptr<SdlTexture> out;
+  if (t) out = std::make_shared<SdlTexture>(t, w, h, opaque, software_, this, alive_);
+  // The accelerated renderer filters only between neighbouring pixels: a
+  // picture drawn far below its size (cards in a small window) would shimmer
+  // and lose thin lines, so box-filtered smaller copies are made now, while the
+  // pixels are at hand.
+  if (out && !software_ && std::max(w, h) >= 64) out->PrebuildLevels(s, renderer_);
   SDL_FreeSurface(s);
-  if (!t) return nullptr;
-  return std::make_shared<SdlTexture>(t, w, h, opaque, software_, this, alive_);
+  return out;
 }
 
 std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
@@ -563,7 +594,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   SDL_Texture* native = tex->Native();
   const bool lockable = tex->Lockable();
   int texW = tex->Width(), texH = tex->Height();
-  if (lockable) {
+  if (tex->HasLevels()) {
     const float onScreenU = transposed ? dst.h : dst.w, onScreenV = transposed ? dst.w : dst.h;
     float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
                             onScreenV / std::max(1e-3f, (sv1 - sv0) * texH));
