@@ -475,13 +475,17 @@ void ThemeManager::InitCardBundle(int index) {
   LoadCardBundle();
   if (!CardBundle.IsLoaded()) return;
   currentThemeIndex = index;
+  // The pictures are decoded when first drawn: a fresh table shows a dozen of them.
   for (const std::string& name : CardBundle.PictureNames()) {
     std::vector<std::uint8_t> encoded;
-    if (CardBundle.ReadPicture(name, encoded))
-      if (auto sprite = DecodeSprite(name, encoded)) {
-        sprite->SetPixelsPerUnit(2);
-        cardInfoDic[name] = sprite;
-      }
+    if (!CardBundle.ReadPicture(name, encoded)) continue;
+    auto sprite = engine::Sprite::FromEncoded(name, std::move(encoded));
+    if (!sprite || sprite->Width() > kMaxPictureSide || sprite->Height() > kMaxPictureSide) {
+      Log::Error("themes: card picture " + name + " does not read or is too large");
+      continue;
+    }
+    sprite->SetPixelsPerUnit(2);
+    cardInfoDic[name] = sprite;
   }
 }
 

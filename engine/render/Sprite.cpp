@@ -31,6 +31,15 @@ std::shared_ptr<Sprite> Sprite::FromRgba(std::string name, const unsigned char* 
   return s;
 }
 
+std::shared_ptr<Sprite> Sprite::FromEncoded(std::string name, std::vector<unsigned char> encoded) {
+  int w = 0, h = 0;
+  if (encoded.empty() || !ReadImageSizeFromBytes(encoded.data(), encoded.size(), w, h) || w <= 0 || h <= 0)
+    return nullptr;
+  auto s = std::make_shared<Sprite>(std::move(name), w, h);
+  s->encoded_ = std::move(encoded);
+  return s;
+}
+
 std::shared_ptr<Sprite> Sprite::FromTexture(std::string name, std::shared_ptr<Texture> texture) {
   if (!texture) return nullptr;
   auto s = std::make_shared<Sprite>(std::move(name), texture->Width(), texture->Height());
@@ -52,6 +61,12 @@ const Texture* Sprite::GetTexture(Renderer& renderer) {
     slot.texture = renderer.LoadTexture(file_);
   else if (!pixels_.empty())
     slot.texture = renderer.TextureFromRgba(pixels_.data(), width_, height_);
+  else if (!encoded_.empty()) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (DecodeImageBytes(encoded_.data(), encoded_.size(), rgba, w, h) && w == width_ && h == height_)
+      slot.texture = renderer.TextureFromRgba(rgba.data(), w, h);
+  }
   slot.failed = slot.texture == nullptr;
   if (slot.failed) Log::Warning("Sprite: cannot load picture " + (file_.empty() ? name_ : file_));
   return slot.texture.get();

@@ -33,6 +33,10 @@ class Sprite {
   static std::shared_ptr<Sprite> FromRgba(std::string name, const unsigned char* rgba, int width,
                                           int height);
   static std::shared_ptr<Sprite> FromTexture(std::string name, std::shared_ptr<Texture> texture);
+  // Encoded PNG/JPEG bytes (a bundle's picture): the size is read from the
+  // header now, the pixels are decoded on first draw; nullptr when the header
+  // does not read.
+  static std::shared_ptr<Sprite> FromEncoded(std::string name, std::vector<unsigned char> encoded);
 
   Sprite(std::string name, int width, int height);
   const std::string& Name() const { return name_; }
@@ -76,6 +80,7 @@ class Sprite {
   Slot slots_[2];
   std::shared_ptr<Texture> fixed_;     // FromTexture: one texture for every renderer
   std::vector<unsigned char> pixels_;  // FromRgba, kept to make textures from
+  std::vector<unsigned char> encoded_;  // FromEncoded, decoded for each texture
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
