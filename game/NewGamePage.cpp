@@ -175,12 +175,7 @@ void NewGamePage::Update() {
     if (dealCardTime > 0) {
       dealCardTime -= dt;
     } else if (dealRunning_) {
-      dealRunning_ = false;
-      for (int c = 0; c < kColumnCount; ++c)
-        CardListAbleToMoveNumber[c] = static_cast<int>(DealCardsTotalList[c].size()) - 1;
-      SetState(profile::GameState::Playing);
-      Timer().After(0.5, [] { PhoneScreenChange::ScreenAutoRotateSetting(true); }, this, engine::TimeMode::Unscaled);
-      ShowMask(maskForDealCard, false);
+      EndInitialDeal();
     }
   }
   // 4. The clock.
@@ -194,6 +189,37 @@ void NewGamePage::Update() {
   // 5. Hints.
   UpdateHintDisplay(dt);
   HideCoveredPileCards();
+}
+
+void NewGamePage::EndInitialDeal() {
+  dealRunning_ = false;
+  for (int c = 0; c < kColumnCount; ++c)
+    CardListAbleToMoveNumber[c] = static_cast<int>(DealCardsTotalList[c].size()) - 1;
+  SetState(profile::GameState::Playing);
+  Timer().After(0.5, [] { PhoneScreenChange::ScreenAutoRotateSetting(true); }, this, engine::TimeMode::Unscaled);
+  ShowMask(maskForDealCard, false);
+}
+
+void NewGamePage::FinishInitialDeal() {
+  if (!pageStarted_) return;
+  // A fresh table whose deal has not begun yet (the frame after its set-up).
+  if (washedCardsList.size() == kDeckSize &&
+      (State() == profile::GameState::Start || profile::PlayerData::Instance().NotFirstGame)) {
+    initialCardsList.clear();
+    SetState(profile::GameState::Start);
+    DealCards();
+  }
+  if (State() != profile::GameState::Start || !dealRunning_) return;
+  for (auto& col : DealCardsTotalList)
+    for (PokerCard* card : col) card->CompleteMotions();
+  dealCardTime = 0;
+  EndInitialDeal();
+}
+
+void NewGamePage::SettleBeforeSave() {
+  if (!pageStarted_) return;
+  FinishInitialDeal();
+  FinishPendingWaits();
 }
 
 void NewGamePage::RefreshIndicators(float dt) {

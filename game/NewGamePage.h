@@ -293,6 +293,10 @@ class NewGamePage : public engine::Component {
   void SaveAllRecords();
   // Carries out a removal or turn-up that is still waiting for its animation.
   void SettleTable();
+  // What a save does first: an initial deal still running ends at once (the
+  // game is then one to continue), and every timed step of the table runs.
+  void SettleBeforeSave();
+  void FinishInitialDeal();
 
   // Undo (NewGamePageUndo.cpp).
   void UodoStep(const UserStepAction& step);
@@ -342,6 +346,7 @@ class NewGamePage : public engine::Component {
   void CheckNoMoveWhenSettled();
   void RunNoMoveCheck();
   void RefreshIndicators(float dt);
+  void EndInitialDeal();
   void BindButtons();
   engine::TweenManager& Tweens() const;
   engine::Timers& Timer() const;

@@ -110,6 +110,7 @@ void NewGamePage::GameDataSave() {
 }
 
 void NewGamePage::SaveOnPause() {
+  SettleBeforeSave();
   auto& data = profile::GameData::Instance();
   if (State() == profile::GameState::Playing) {
     data.IsContinue = true;

@@ -119,6 +119,7 @@ void AppGameRoot::DataSave() {
   profile::PlayerData::Instance().SaveData();
   auto& data = profile::GameData::Instance();
   if (game::NewGamePage* page = game::NewGamePage::Instance()) {
+    page->SettleBeforeSave();
     if (data.state == profile::GameState::Playing) {
       data.IsContinue = true;
       page->GameDataSave();

@@ -101,6 +101,31 @@ TEST_F(SavedGameTiming, APauseInsideATimedStepChangesNothingOfTheGame) {
   }
 }
 
+// A new game paused while its cards are still being dealt is a game to
+// continue: the deal ends at once and the table is stored.
+TEST_F(SavedGameTiming, APauseDuringTheInitialDealKeepsTheNewGame) {
+  page->NewRandomGame(false);
+  driver->Wait(3.f);
+  const std::string reference = Snapshot(false);
+  for (int frames : {0, 1, 30, 100}) {
+    SCOPED_TRACE(std::to_string(frames) + " frames into the deal");
+    Close();
+    Open();
+    page->NewRandomGame(false);
+    driver->Frames(frames);
+    Pause();
+    EXPECT_EQ(page->State(), profile::GameState::Playing);
+    EXPECT_TRUE(profile::GameData::Instance().IsContinue);
+    driver->Wait(3.f);
+    EXPECT_EQ(Snapshot(false), reference);
+    Close();
+    Open(true);
+    driver->Wait(0.5f);
+    EXPECT_EQ(Snapshot(false), reference) << "the next start continues the new game";
+    ExpectCardsOk();
+  }
+}
+
 TEST_F(SavedGameTiming, StoppingBeforeTheFirstFrameKeepsTheStoredGame) {
   Continue(RunByMove());
   std::string err;
