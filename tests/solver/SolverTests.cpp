@@ -172,7 +172,7 @@ TEST(Solver, SolvesSeededDealsOfEveryVariantWithReplayableSolutions) {
   struct Case {
     int variant;
     std::uint64_t seed;
-  } cases[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  } cases[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 6}, {4, 100}};
   for (const auto& c : cases) {
     auto entries = GenerateDeal(c.variant, c.seed);
     Position start = PositionFromDeal(entries);
