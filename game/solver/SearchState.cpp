@@ -241,6 +241,7 @@ void CarryRuns(SearchState& s, int from, int to, int blocks, std::uint16_t spare
     s.Apply(m, nullptr);
     return;
   }
+  if (spare == 0) return;  // more runs than the empty columns carry: not a generated move
   int park = std::countr_zero(spare);
   std::uint16_t rest = static_cast<std::uint16_t>(spare & ~(1u << park));
   int lower = std::min(blocks - 1, Capacity(std::popcount(rest)));
