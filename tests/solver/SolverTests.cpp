@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 #include "game/solver/DealGenerator.h"
 #include "game/solver/Replayer.h"
@@ -194,6 +195,58 @@ TEST(Solver, ReportsUnknownWhenTheBudgetRunsOut) {
   EXPECT_EQ(outcome.result, SolveResult::kUnknown);
   EXPECT_EQ(outcome.limitHit, "nodes");
   EXPECT_TRUE(outcome.steps.empty());
+}
+
+// A whole four-suit table on which no card ever fits another: every layer of
+// ten cards (the face-up last cards, then each stock deal) holds numbers of
+// one parity only, and a card never lies on its own suit. The search must run
+// out of positions and answer "unwinnable" as a proof, under both deal rules.
+Position TableWithoutMoves() {
+  std::vector<Card> pool = VariantDeck(4);
+  auto take = [&](int parity, int notSuit) {
+    for (auto it = pool.begin(); it != pool.end(); ++it) {
+      if (NumberOf(*it) % 2 == parity && SuitOf(*it) != notSuit) {
+        Card c = *it;
+        pool.erase(it);
+        return c;
+      }
+    }
+    throw std::logic_error("deck ran out");
+  };
+  std::array<std::array<Card, kColumns>, 6> layers{};
+  for (int layer = 0; layer < 6; ++layer) {
+    for (int c = 0; c < kColumns; ++c) {
+      int below = layer == 0 ? -1 : SuitOf(layers[layer - 1][c]);
+      layers[layer][c] = take(layer % 2 == 0 ? 1 : 0, below);
+    }
+  }
+  Position p;
+  for (int c = 0; c < kColumns; ++c) {
+    int down = c < 4 ? 5 : 4;
+    for (int i = 0; i < down; ++i) {
+      p.columns[c].push_back(pool.back());
+      pool.pop_back();
+    }
+    p.faceDown[c] = down;
+    p.columns[c].push_back(layers[0][c]);
+  }
+  // The stock deals its top (last) card to column 0 first.
+  for (int layer = 5; layer >= 1; --layer) {
+    for (int c = kColumns - 1; c >= 0; --c) p.stock.push_back(layers[layer][c]);
+  }
+  return p;
+}
+
+TEST(Solver, ProvesAFullTableWithoutMovesUnwinnable) {
+  Position p = TableWithoutMoves();
+  ASSERT_EQ(p.CardsOnTable() + static_cast<int>(p.stock.size()), kDeckCards);
+  for (DealRule rule : {DealRule::kForbidEmpty, DealRule::kAllowEmpty}) {
+    auto outcome = Solve(p, rule);
+    EXPECT_EQ(outcome.result, SolveResult::kUnwinnable);
+    EXPECT_TRUE(outcome.limitHit.empty()) << outcome.limitHit;
+    // The start and the five deals, once per pass (pruned and full).
+    EXPECT_LE(outcome.nodes, 12u);
+  }
 }
 
 // A pass that fills the memory budget gives way to the next restart instead
