@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/TextEngine.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/screen/Screen.h"
@@ -122,6 +123,9 @@ void EnsureGameServices(engine::World& world, const char* resourceRoot) {
   if (!world.FindService<engine::Resources>())
     world.EmplaceService<engine::Resources>(resourceRoot ? std::string(resourceRoot) : std::string());
   engine::Templates::Of(world);
+  // The page measures its captions at its first layout, inside a world update,
+  // where no service may be added.
+  engine::TextEngine::Of(world);
 }
 
 NewGamePage* BuildGameScene(engine::World& w) {

@@ -7,7 +7,10 @@
 
 #include "ShellFixture.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
+#include "engine/screen/Screen.h"
 #include "shell/panels/NewGamePanel.h"
 #include "shell/popup/PanelComponent.h"
 
@@ -59,6 +62,31 @@ TEST_F(GermanPanels, RowsOfButtonsShareOneFontSize) {
   const std::vector<int> rateSizes = Sizes(feedback->Parent(), {"BtnFeedback/Text", "BtnLater/Text"});
   ASSERT_EQ(rateSizes.size(), 2u);
   EXPECT_EQ(rateSizes[0], rateSizes[1]);
+}
+
+class GermanLandscape : public GermanPanels {
+ protected:
+  GermanLandscape() { width_ = 1280, height_ = 720; }
+};
+
+TEST_F(GermanLandscape, BarCaptionsShareOneSizeAndStayOnTheScreen) {
+  Boot();
+  ASSERT_NE(Run("click NewPlayerPanel 2").find("\"ok\":true"), std::string::npos);
+  Wait(3);
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  ASSERT_NE(page, nullptr);
+  std::vector<int> sizes;
+  for (engine::Node* b : {page->btnSetting, page->btnMoreGame, page->btnDaily, page->btnStartGame, page->btnHint,
+                          page->btnPopStep->GetNode()}) {
+    engine::Node* label = b->Find("Text");
+    ASSERT_NE(label, nullptr);
+    sizes.push_back(label->GetComponent<engine::Text>()->ResolvedFontSize());
+    const engine::Rect r = label->LocalRect();
+    const engine::Vec2 a = label->LocalToWorld({r.x, r.y}), c = label->LocalToWorld({r.x + r.w, r.y + r.h});
+    EXPECT_GE(std::min(a.x, c.x), 0.f) << b->Name();
+    EXPECT_LE(std::max(a.x, c.x), static_cast<float>(World().Service<engine::Screen>().Width())) << b->Name();
+  }
+  for (int s : sizes) EXPECT_EQ(s, sizes[0]);
 }
 
 }  // namespace
