@@ -1,0 +1,142 @@
+// Frame cost of every win celebration: the real game page on a won table,
+// the celebration played from its start to its end one frame of 1/60 s at a
+// time, each frame updated (the world's tick) and drawn by the software SDL
+// renderer offscreen (what the window uses by default) at 720 x 1280 and
+// 1280 x 720. Each frame's processor time (update + draw, this thread) is
+// measured; the counters give its mean, median, 99th percentile and maximum
+// in milliseconds, and the frame count. The goal is no frame over 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "celebrations/BaseWinAnimation.h"
+#include "celebrations/WinAnimations.h"
+#include "engine/core/World.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/screen/Screen.h"
+#include "engine/storage/PreferenceStore.h"
+#include "game/DeviceIndicators.h"
+#include "game/GameDriver.h"
+#include "game/GameScene.h"
+#include "game/NewGamePage.h"
+#include "game/PhoneScreenChange.h"
+#include "profile/CommonSetting.h"
+#include "profile/GameData.h"
+#include "profile/PlayerData.h"
+#include "profile/ProfileStorage.h"
+
+namespace {
+
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The page with a won table whose celebration `number` has just started.
+struct WonTable {
+  std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
+  std::unique_ptr<engine::World> world;
+  game::NewGamePage* page = nullptr;
+  celebrations::BaseWinAnimation* animation = nullptr;
+
+  WonTable(int number, int width, int height) {
+    profile::ProfileStorage::Use(store.get());
+    profile::GameData::ResetInstance();
+    profile::CommonSetting::ResetInstance();
+    profile::PlayerData::ResetInstance();
+    profile::PlayerData::Instance().NotFirstGame = true;
+    auto& setting = profile::CommonSetting::Instance();
+    setting.PlayCardMode = 4;
+    setting.IsSound = false;
+    setting.WinAnimation = true;
+    setting.ScreenOrientation = 0;
+    game::PhoneScreenChange::DeviceOrientation = 0;
+    game::PhoneScreenChange::startCheck = false;
+    world = std::make_unique<engine::World>();
+    game::EnsureGameServices(*world, QUENBY_RESOURCE_DIR);
+    world->Service<engine::Screen>().SetSize(width, height);
+    game::SeedGameRandom(*world, 7 + number);
+    page = game::BuildGameScene(*world);
+    celebrations::InstallCelebrations(*world);
+    game::GameDriver driver(*world);
+    driver.Wait(0.5f);
+    page->NewRandomGame(false);
+    driver.Wait(2.5f);
+    page->OnTestWinAnimation();
+    driver.Wait(1.2f);
+    celebrations::SetNextWinAnimation(number);
+    page->CheckIsWin();
+    for (int i = 0; i < 90 && !(animation = celebrations::CurrentWinAnimation(*page)); ++i) driver.Frames(1);
+  }
+  ~WonTable() {
+    world.reset();
+    game::NewGamePage::Hooks() = {};
+    profile::ProfileStorage::Use(nullptr);
+  }
+};
+
+void BM_Celebration(benchmark::State& state) {
+  const int number = static_cast<int>(state.range(0));
+  const bool landscape = state.range(1) != 0;
+  const int w = landscape ? 1280 : 720, h = landscape ? 720 : 1280;
+  auto renderer = engine::SdlRenderer::Offscreen(w, h);
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  std::vector<double> frames;
+  double updateSum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = std::make_unique<WonTable>(number, w, h);
+    if (!table->animation) {
+      state.SkipWithError("the celebration did not start");
+      return;
+    }
+    engine::SceneDrawer drawer(*renderer);
+    drawer.DrawFrame(*table->world, engine::Color::White());  // decodes the pictures once
+    engine::Weak<celebrations::BaseWinAnimation> alive(table->animation);
+    state.ResumeTiming();
+    // Until the end, then one second of the hidden table.
+    int after = 60;
+    while (after > 0 && frames.size() < 60 * 120) {
+      const double t0 = ThreadSeconds();
+      table->world->Tick(1.f / 60.f);
+      updateSum += ThreadSeconds() - t0;
+      drawer.DrawFrame(*table->world, engine::Color::White());
+      frames.push_back(ThreadSeconds() - t0);
+      celebrations::BaseWinAnimation* a = alive.Get();
+      if (!a || a->effectEnd) --after;
+    }
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
+  }
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double f : frames) sum += f;
+  const auto at = [&](double q) { return sorted.empty() ? 0 : sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["mean_ms"] = frames.empty() ? 0 : 1e3 * sum / frames.size();
+  state.counters["update_ms"] = frames.empty() ? 0 : 1e3 * updateSum / frames.size();
+  state.counters["median_ms"] = 1e3 * at(0.5);
+  state.counters["p99_ms"] = 1e3 * at(0.99);
+  state.counters["max_ms"] = 1e3 * (sorted.empty() ? 0 : sorted.back());
+  state.counters["over4ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 0.004; }));
+  state.SetLabel(std::string(celebrations::WinAnimationName(number)) + (landscape ? " landscape" : " portrait"));
+}
+
+void Celebrations(benchmark::internal::Benchmark* b) {
+  for (int n = 0; n < celebrations::kWinAnimationCount; ++n)
+    for (int landscape = 0; landscape < 2; ++landscape) b->Args({n, landscape});
+}
+BENCHMARK(BM_Celebration)->Apply(Celebrations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
