@@ -124,4 +124,16 @@ TEST(CommandModeProcess, EveryAnswerIsValidJsonWithItsCommand) {
   EXPECT_EQ(r.answers[5]["ok"], true) << "the input goes on after the long line";
 }
 
+TEST(CommandModeProcess, CelebrateOptionPlaysThatCelebrationOnAWonTable) {
+  const RunResult r = RunProgram("wait 7\nstate\nwait 12\nstate\nquit\n", "--headless 720x1280 --celebrate 12");
+  ASSERT_EQ(r.answers.size(), 5u);
+  EXPECT_EQ(r.answers[1]["celebration"]["name"], "CardsMoveOutsiteAnimation");
+  EXPECT_EQ(r.answers[1]["celebration"]["running"], true);
+  EXPECT_EQ(r.answers[1]["table"]["state"], "Win");
+  EXPECT_EQ(r.answers[3]["celebration"]["ended"], true);
+  EXPECT_EQ(r.answers[3]["table"]["state"], "LevelClear");
+  EXPECT_EQ(RunProgram("quit\n", "--headless 720x1280 --celebrate 15").exitCode, 2);
+  EXPECT_EQ(RunProgram("quit\n", "--headless 720x1280 --celebrate").exitCode, 2);
+}
+
 }  // namespace
