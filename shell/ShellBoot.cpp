@@ -20,6 +20,7 @@
 #include "profile/AppConfig.h"
 #include "profile/ProfileStorage.h"
 #include "shell/AppGameRoot.h"
+#include "shell/keyboard/KeyboardPlay.h"
 #include "shell/PromoCalls.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellTemplates.h"
@@ -134,6 +135,7 @@ void BuildMainScene(engine::World& world) {
   InstallGamePageHooks(world);
   game::BuildGameScene(world);
   BasePopupPanel::OpenPanel(world, NewGamePanel::kPath);
+  world.CreateNode("KeyboardPlay")->AddComponent<KeyboardPlay>();
 }
 
 void RegisterShellScenes(engine::World& world) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "engine/app/HeadlessCommands.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
 #include "engine/net/Http.h"
 #include "engine/platform/AppInfo.h"
@@ -221,12 +223,45 @@ bool Application::Impl::OpenWindow() {
   return true;
 }
 
+namespace {
+
+// The keys the program uses; others give none.
+std::optional<KeyPress> KeyPressOf(const SDL_KeyboardEvent& e) {
+  KeyPress p;
+  p.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+  p.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+  const SDL_Keycode k = e.keysym.sym;
+  bool repeats = false;  // only the arrows repeat while held
+  switch (k) {
+    case SDLK_LEFT: p.key = Key::Left; repeats = true; break;
+    case SDLK_RIGHT: p.key = Key::Right; repeats = true; break;
+    case SDLK_UP: p.key = Key::Up; repeats = true; break;
+    case SDLK_DOWN: p.key = Key::Down; repeats = true; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: p.key = Key::Enter; break;
+    case SDLK_SPACE: p.key = Key::Space; break;
+    case SDLK_TAB: p.key = Key::Tab; repeats = true; break;
+    default:
+      if (k >= SDLK_a && k <= SDLK_z) {
+        p.key = Key::Letter;
+        p.letter = static_cast<char>('a' + (k - SDLK_a));
+      } else {
+        return std::nullopt;
+      }
+  }
+  if (e.repeat && !repeats) return std::nullopt;
+  return p;
+}
+
+}  // namespace
+
 void Application::Impl::CreateWorld() {
   world = std::make_unique<World>();
   World& w = *world;
   screen = w.EmplaceService<Screen>();
   life = w.EmplaceService<AppLifecycle>();
   input = w.EmplaceService<PointerInput>(w);
+  w.EmplaceService<KeyInput>();
   commands = w.EmplaceService<CommandMode>();
   w.EmplaceService<TweenManager>();
   w.EmplaceService<Timers>();
@@ -474,6 +509,8 @@ bool Application::Impl::PollEvents() {
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           input->QueueBack();
+        else if (auto press = KeyPressOf(e.key))
+          world->Service<KeyInput>().Queue(*press);
         break;
       default:
         break;

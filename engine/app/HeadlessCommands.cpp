@@ -6,6 +6,7 @@
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandMode.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
 #include "engine/screen/Screen.h"
 
@@ -108,6 +109,18 @@ void RegisterHeadlessCommands(Application& app) {
     r["frames"] = frames;
     return r;
   }, "drag X1 Y1 X2 Y2 [SECONDS]: press, move over the frames, release");
+
+  cmd.Register("key", [&app, &world](const Args& a) {
+    if (a.empty()) throw CommandError("usage: key NAME...");
+    KeyInput& keys = world.Service<KeyInput>();
+    for (const std::string& name : a) {
+      const auto press = KeyInput::FromName(name);
+      if (!press) throw CommandError("unknown key '" + name + "'");
+      keys.Queue(*press);
+      app.Advance(1, kFrame);
+    }
+    return Json();
+  }, "key NAME...: presses keys (Left, Right, Up, Down, Enter, Space, Tab, a letter; ctrl+, shift+), a frame each");
 
   cmd.Register("back", [&](const Args& a) {
     CommandMode::ExpectCount(a, 0, "back");

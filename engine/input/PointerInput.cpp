@@ -83,6 +83,7 @@ void PointerInput::ProcessQueued() {
 }
 
 void PointerInput::Press(float x, float y, int pointerId) {
+  OnPointerUsed.Emit();
   // A press on a pointer that is still down (a lost release) ends that one first.
   if (pointers_.count(pointerId)) Cancel(pointerId);
   if (!enabled_) return;
@@ -111,6 +112,7 @@ void PointerInput::SendPress(PointerState& s) {
 }
 
 void PointerInput::Move(float x, float y, int pointerId) {
+  OnPointerUsed.Emit();
   auto it = pointers_.find(pointerId);
   if (it == pointers_.end()) return;  // hovering is not an event here
   SendMove(it->second, {x, y});
@@ -183,6 +185,7 @@ void PointerInput::SendRelease(PointerState& s, Vec2 position, bool cancelled) {
 }
 
 void PointerInput::Scroll(float x, float y, float dx, float dy) {
+  OnPointerUsed.Emit();
   if (!enabled_) return;
   Node* hit = Raycast({x, y});
   if (!hit) return;

@@ -77,6 +77,8 @@ class PointerInput : public WorldService {
   Node* PressedObject(int pointerId = kMouse) const;
 
   Signal<> OnBack;
+  // A pointer pressed, moved or scrolled (the keyboard focus hides on it).
+  Signal<> OnPointerUsed;
 
   void BeforeUpdate(World&) override { ProcessQueued(); }
 
