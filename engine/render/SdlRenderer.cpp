@@ -17,14 +17,17 @@ namespace engine {
 
 class SdlTexture : public Texture {
  public:
-  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, bool lockable, SdlRenderer* owner,
+  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, int inset, bool lockable, SdlRenderer* owner,
              std::weak_ptr<bool> ownerAlive)
-      : texture_(t), w_(w), h_(h), opaque_(opaque), lockable_(lockable), owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
+      : texture_(t), w_(w), h_(h), opaque_(opaque), inset_(inset), lockable_(lockable), owner_(owner),
+        ownerAlive_(std::move(ownerAlive)) {}
   ~SdlTexture() override;
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   SDL_Texture* Native() const { return texture_; }
   bool Opaque() const { return opaque_; }
+  // See OpaqueInset (software renderer).
+  int Inset() const { return inset_; }
   // The software renderer's textures can be locked to read their pixels
   // (scaled, tinted and smaller copies are made from them): no second copy of
   // a picture is kept once it is a texture.
@@ -36,6 +39,7 @@ class SdlTexture : public Texture {
   struct Level {
     SDL_Texture* texture;
     int w, h;
+    int inset = -1;
   };
   static constexpr int kMaxLevels = 4;
   // Level 1 = half size; nullptr when it cannot be made. A lockable texture
@@ -50,6 +54,7 @@ class SdlTexture : public Texture {
   SDL_Texture* texture_;
   int w_, h_;
   bool opaque_;
+  int inset_;
   bool lockable_;
   SdlRenderer* owner_;
   std::weak_ptr<bool> ownerAlive_;
@@ -75,6 +80,39 @@ bool AllOpaque(SDL_Surface* s) {
   }
   SDL_UnlockSurface(s);
   return opaque;
+}
+
+// The narrowest border whose removal leaves a fully opaque picture (cards have
+// transparent rounded corners and nothing else): the inside is then copied,
+// not blended. -1 when the inside (a quarter of the smaller side in from each
+// edge) is not opaque either.
+int OpaqueInset(SDL_Surface* s) {
+  const int w = s->w, h = s->h, maxK = std::min(w, h) / 4;
+  if (maxK < 1) return -1;
+  SDL_LockSurface(s);
+  auto at = [&](int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
+  };
+  auto opaqueRow = [&](int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      if (at(x, y) != 0xFF) return false;
+    return true;
+  };
+  auto opaqueCol = [&](int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      if (at(x, y) != 0xFF) return false;
+    return true;
+  };
+  int k = maxK;
+  bool inside = true;
+  for (int y = maxK; y < h - maxK && inside; ++y) inside = opaqueRow(y, maxK, w - maxK);
+  if (inside) {
+    while (k > 0 && opaqueRow(k - 1, k - 1, w - k + 1) && opaqueRow(h - k, k - 1, w - k + 1) &&
+           opaqueCol(k - 1, k - 1, h - k + 1) && opaqueCol(w - k, k - 1, h - k + 1))
+      --k;
+  }
+  SDL_UnlockSurface(s);
+  return inside ? k : -1;
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool lockable = false) {
@@ -190,11 +228,12 @@ const SdlTexture::Level* SdlTexture::LevelAt(int level, SDL_Renderer* renderer) 
       if (from.Get()) half = Halve(from.Get());
     }
     SDL_Texture* t = half ? MakeTexture(renderer, half, true) : nullptr;
+    const int inset = t ? OpaqueInset(half) : -1;
     if (half) SDL_FreeSurface(half);
     if (!t) return nullptr;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    levels_.push_back({t, tw, th});
+    levels_.push_back({t, tw, th, inset});
   }
   return &levels_[level - 1];
 }
@@ -333,9 +372,10 @@ void SdlRenderer::ForgetTexture(SDL_Texture* t) {
 std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
   SDL_Texture* t = MakeTexture(renderer_, s, software_);
   const bool opaque = t && AllOpaque(s);
+  const int inset = t && software_ && !opaque ? OpaqueInset(s) : -1;
   const int w = s->w, h = s->h;
   std::shared_ptr<SdlTexture> out;
-  if (t) out = std::make_shared<SdlTexture>(t, w, h, opaque, software_, this, alive_);
+  if (t) out = std::make_shared<SdlTexture>(t, w, h, opaque, inset, software_, this, alive_);
   // The accelerated renderer filters only between neighbouring pixels: a
   // picture drawn far below its size (cards in a small window) would shimmer
   // and lose thin lines, so box-filtered smaller copies are made now, while the
@@ -463,11 +503,13 @@ void TintRows(SDL_Surface* src, SDL_Surface* dst, std::uint32_t rgba) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w,
-                                       int h, std::uint32_t rgba, bool& temporary) {
+                                       int h, std::uint32_t rgba, bool& temporary, int& inset) {
   temporary = false;
+  inset = -1;
   const CopyKey key{source, rgba, src.x, src.y, src.w, src.h, w, h};
   if (auto it = copyIndex_.find(key); it != copyIndex_.end()) {
     copyLru_.splice(copyLru_.begin(), copyLru_, it->second);
+    inset = it->second->inset;
     return it->second->copy;
   }
   if (w <= 0 || h <= 0) return nullptr;
@@ -495,6 +537,7 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
     TintRows(dst, dst, rgba);
     SDL_UnlockSurface(dst);
   }
+  inset = OpaqueInset(dst);
   SDL_Texture* copy = MakeTexture(renderer_, dst);
   SDL_FreeSurface(dst);
   if (!copy) return nullptr;
@@ -508,7 +551,7 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
   }
   seenOnce_.erase(key);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  copyLru_.push_front({key, copy, bytes});
+  copyLru_.push_front({key, copy, bytes, inset});
   copyIndex_[key] = copyLru_.begin();
   copyBytes_ += bytes;
   while (copyBytes_ > copyBudget_ && copyLru_.size() > 1) {
@@ -594,6 +637,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   SDL_Texture* native = tex->Native();
   const bool lockable = tex->Lockable();
   int texW = tex->Width(), texH = tex->Height();
+  int nativeInset = tex->Inset();
   if (tex->HasLevels()) {
     const float onScreenU = transposed ? dst.h : dst.w, onScreenV = transposed ? dst.w : dst.h;
     float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
@@ -608,6 +652,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
         native = l->texture;
         texW = l->w;
         texH = l->h;
+        nativeInset = l->inset;
       }
     }
   }
@@ -646,17 +691,38 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     SDL_Texture* use = native;
     SDL_Rect from = src;
     bool temporary = false;
+    int inset = from.x == 0 && from.y == 0 && from.w == texW && from.h == texH ? nativeInset : -1;
     if (w != src.w || h != src.h || tinted) {
-      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary)) {
+      int copyInset = -1;
+      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, copyInset)) {
         use = copy;
         from = {0, 0, w, h};
+        inset = copyInset;
       }
     }
     const bool modulate = use == native;
     SDL_SetTextureColorMod(use, modulate ? r : 255, modulate ? g : 255, modulate ? b : 255);
     SDL_SetTextureAlphaMod(use, modulate ? a : 255);
-    SDL_SetTextureBlendMode(use, tex->Opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, use, &from, &at);
+    const bool opaque = tex->Opaque() && a == 255;
+    const bool plainColour = !modulate || (r & g & b & a) == 255;
+    if (!opaque && plainColour && inset > 0 && w > 4 * inset && h > 4 * inset && w * h >= 1024) {
+      // Mostly opaque (a card with rounded corners): the inside is copied,
+      // only the border is blended. An opaque pixel blends to itself, so the
+      // picture is the same as one blended copy.
+      const int k = inset;
+      SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
+      const SDL_Rect inSrc{k, k, w - 2 * k, h - 2 * k}, inDst{x0 + k, y0 + k, w - 2 * k, h - 2 * k};
+      SDL_RenderCopy(renderer_, use, &inSrc, &inDst);
+      SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
+      const SDL_Rect parts[4][2] = {{{0, 0, w, k}, {x0, y0, w, k}},
+                                    {{0, h - k, w, k}, {x0, y0 + h - k, w, k}},
+                                    {{0, k, k, h - 2 * k}, {x0, y0 + k, k, h - 2 * k}},
+                                    {{w - k, k, k, h - 2 * k}, {x0 + w - k, y0 + k, k, h - 2 * k}}};
+      for (const auto& part : parts) SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
+    } else {
+      SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, use, &from, &at);
+    }
     if (temporary) SDL_DestroyTexture(use);  // runs the queued copy first
     ++frameCalls_;
     return true;

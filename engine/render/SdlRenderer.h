@@ -86,9 +86,10 @@ class SdlRenderer : public Renderer {
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                    int indexCount);
   // The picture's `src` part at w x h pixels, multiplied by the tint `rgba`;
-  // `temporary` when the caller is to destroy it after drawing.
+  // `temporary` when the caller is to destroy it after drawing; `inset` the
+  // width of its border that is not opaque (-1: not mostly opaque).
   SDL_Texture* PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w, int h,
-                            std::uint32_t rgba, bool& temporary);
+                            std::uint32_t rgba, bool& temporary, int& inset);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
 
   SDL_Window* window_ = nullptr;
@@ -117,6 +118,7 @@ class SdlRenderer : public Renderer {
     CopyKey key;
     SDL_Texture* copy;
     size_t bytes;
+    int inset;  // OpaqueInset of the copy
   };
   std::list<Prepared> copyLru_;  // most recent first
   std::map<CopyKey, std::list<Prepared>::iterator> copyIndex_;

@@ -338,3 +338,79 @@ TEST(SdlRenderer, PicturesDrawnFarBelowTheirSizeAreFilteredNotSkipped) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A mostly opaque picture (transparent corners, a half-transparent rim) drawn
+// one to one, at its own size and scaled, over a patterned background: every
+// pixel is the straight blend of the picture over what was below.
+TEST(SdlRenderer, MostlyOpaquePicturesBlendOnlyWhereTheyAreSeeThrough) {
+  constexpr int W = 48, H = 40, SW = 120, SH = 100;
+  std::vector<unsigned char> pic(static_cast<size_t>(W) * H * 4);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      unsigned char* p = &pic[(static_cast<size_t>(y) * W + x) * 4];
+      const int edge = std::min({x, y, W - 1 - x, H - 1 - y});
+      const bool corner = (x < 3 || x > W - 4) && (y < 3 || y > H - 4);
+      p[0] = static_cast<unsigned char>(40 + x * 4);
+      p[1] = static_cast<unsigned char>(200 - y * 3);
+      p[2] = static_cast<unsigned char>((x * y) & 0xFF);
+      p[3] = corner ? 0 : (edge == 0 ? 128 : 255);
+    }
+  for (int scaled = 0; scaled < 2; ++scaled) {
+    auto r = SdlRenderer::Offscreen(SW, SH);
+    ASSERT_TRUE(r);
+    auto tex = r->TextureFromRgba(pic.data(), W, H);
+    ASSERT_TRUE(tex);
+    r->BeginFrame({0, 0, 0, 1});
+    // Stripes below, so that a copy where a blend belongs shows.
+    for (int i = 0; i < SW; i += 6) {
+      Vertex s[4];
+      const Vec2 c[4] = {{float(i), 0}, {float(i + 3), 0}, {float(i + 3), float(SH)}, {float(i), float(SH)}};
+      for (int k = 0; k < 4; ++k) s[k] = {c[k], Color::Rgb255(250, 30, 90), {0, 0}};
+      static const int idx[6] = {0, 1, 2, 0, 2, 3};
+      r->DrawTriangles(nullptr, s, 4, idx, 6);
+    }
+    std::vector<std::uint32_t> below;
+    r->EndFrame();
+    ASSERT_TRUE(r->ReadPixels(below));
+    const int dw = scaled ? W * 2 : W, dh = scaled ? H * 2 : H, x0 = 10, yTop = 12;
+    Vertex v[4];
+    const float l = x0, rgt = x0 + dw, top = SH - yTop, bot = SH - yTop - dh;
+    const Vec2 c[4] = {{l, bot}, {rgt, bot}, {rgt, top}, {l, top}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) v[k] = {c[k], Color::White(), uv[k]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r->BeginPartialFrame();
+    r->DrawTriangles(tex.get(), v, 4, idx, 6);
+    r->EndPartialFrame(nullptr, 0);
+    std::vector<std::uint32_t> out;
+    ASSERT_TRUE(r->ReadPixels(out));
+    int wrong = 0;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        // Scaled, the filter mixes neighbours: only the corners are checked,
+        // where every neighbour is see-through and the stripes must show.
+        const int px = scaled ? x / 2 : x, py = scaled ? y / 2 : y;
+        if (scaled && !((x < 4 || x >= dw - 4) && (y < 4 || y >= dh - 4))) continue;
+        const unsigned char* p = &pic[(static_cast<size_t>(py) * W + px) * 4];
+        const std::uint32_t d = below[static_cast<size_t>(yTop + y) * SW + x0 + x];
+        const std::uint32_t o = out[static_cast<size_t>(yTop + y) * SW + x0 + x];
+        const int a = p[3];
+        const int want[3] = {(p[0] * a + int((d >> 16) & 0xFF) * (255 - a)) / 255,
+                             (p[1] * a + int((d >> 8) & 0xFF) * (255 - a)) / 255,
+                             (p[2] * a + int(d & 0xFF) * (255 - a)) / 255};
+        const int got[3] = {int((o >> 16) & 0xFF), int((o >> 8) & 0xFF), int(o & 0xFF)};
+        const int slack = 2;
+        for (int ch = 0; ch < 3; ++ch)
+          if (std::abs(got[ch] - want[ch]) > slack && wrong++ < 5)
+            ADD_FAILURE() << (scaled ? "scaled" : "one to one") << " x " << x << " y " << y << " channel " << ch
+                          << ": " << got[ch] << " instead of " << want[ch];
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace
+}  // namespace engine
