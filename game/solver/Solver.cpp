@@ -137,7 +137,8 @@ class Search {
   // empty columns and long runs of one suit higher, vary their restarts
   // strongly and size them by RestartLength: deals that one style misses
   // another finds quickly (measured on seeds 1-500, where this took the deals
-  // left unknown within 20 s from 15 to 1).
+  // left unknown within 20 s from 15 to 1). Only they use sequence moves: with
+  // fewer suits these rarely help and cost about a fifth of the time.
   void ChooseRestartSettings() {
     bool suits[4] = {};
     for (const auto& col : start_.columns) {
@@ -154,6 +155,7 @@ class Search {
     } else {
       styles_ = {{0, 1'000, 15, 250}, {-250, 1'000, 15, 250}, {-450, 1'000, 15, 250}};
       restartUnit_ = 4 * firstPassNodes_;
+      sequenceMoves_ = true;
     }
     if (limits_.noise >= 0) {
       for (auto& style : styles_) style.noise = limits_.noise;
@@ -194,7 +196,7 @@ class Search {
       if ((out.expanded & 1023) == 0 && OverBudget(out)) return PassEnd::kStop;
       moves.clear();
       GenerateMoves(current, rule_, moves);
-      if (pruned) GenerateSequenceMoves(current, moves);
+      if (pruned && sequenceMoves_) GenerateSequenceMoves(current, moves);
       for (PackedMove m : moves) {
         MoveWorth worth = pruned ? ClassifyMove(current, m) : MoveWorth::kUseful;
         if (worth == MoveWorth::kUseless) continue;
@@ -208,7 +210,7 @@ class Search {
         middle.Apply(m, stock());
         follow.clear();
         GenerateMoves(middle, rule_, follow);
-        GenerateSequenceMoves(middle, follow);
+        if (sequenceMoves_) GenerateSequenceMoves(middle, follow);
         std::uint32_t middleNode = kNoParent;
         for (PackedMove f : follow) {
           if (f == kDealMove || (MoveFrom(f) != MoveFrom(m) && MoveTo(f) != MoveFrom(m))) continue;
@@ -371,6 +373,7 @@ class Search {
   std::uint64_t passCap_ = ~std::uint64_t{0};
   bool capped_ = false;
   bool memoryFull_ = false;  // the pass was capped by the memory budget
+  bool sequenceMoves_ = false;
 };
 
 }  // namespace
