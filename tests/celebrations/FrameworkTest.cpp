@@ -156,7 +156,10 @@ TEST_F(Celebrations, CelebrateCommandDealsAWonTableAndPlaysTheNumber) {
   const std::string answer = Run("celebrate 2");
   EXPECT_NE(answer.find("\"name\":\"CircleAnimation\""), std::string::npos) << answer;
   ASSERT_NE(Current(), nullptr);
-  EXPECT_EQ(Current()->AnimationCardsList.size(), 52u);
+  ASSERT_EQ(Current()->AnimationCardsList.size(), 52u);
+  // The preview laid eight runs Ace to King: each group is King down to Ace.
+  for (int k = 0; k < 52; ++k) EXPECT_EQ(Current()->AnimationCardsList[static_cast<size_t>(k)]->CardNumber, 13 - k % 13) << k;
+  for (game::PokerCard* card : Current()->NoEffectCards) EXPECT_FALSE(card->IsBack());
   EXPECT_NE(Run("state").find("\"running\":true"), std::string::npos);
   EXPECT_NE(Run("celebrate 3").find("still running"), std::string::npos);
   EXPECT_NE(Run("celebrate 15").find("\"ok\":false"), std::string::npos);
