@@ -32,16 +32,11 @@ engine::SpritePtr ResourceLoadHelper::GetSpriteByName(engine::World& world, cons
   bool known = false;
   for (const SpriteDirectory& d : SpritePath()) known = known || directoryName == d.name;
   auto* res = world.FindService<engine::Resources>();
-  if (!known || !res) return nullptr;
+  if (!res) return nullptr;
+  // Beyond the eight, a directory the game has registered (a further face style).
+  if (!known && !res->HasSpriteDirectory(directoryName)) return nullptr;
   if (!res->HasSpriteDirectory(directoryName)) RegisterSpritePaths(world);
   return res->GetSpriteByName(directoryName, name);
-}
-
-std::map<std::string, std::string> ResourceLoadHelper::AudioClips(engine::World& world) {
-  std::map<std::string, std::string> clips;
-  if (auto* res = world.FindService<engine::Resources>())
-    for (const std::string& clip : res->ListAudioClips()) clips[clip] = res->AudioClipPath(clip);
-  return clips;
 }
 
 }  // namespace themes

@@ -1,10 +1,9 @@
 #pragma once
 // The registry of the packaged resources that the built-in appearance and the
-// panels draw from: the card template, the sound clips by name and the eight
-// sprite directories by short name. Sprites of a directory are listed once, on
+// panels draw from: the card template and the eight sprite directories by
+// short name (the sound clips are the application root's). Sprites of a directory are listed once, on
 // the first request for that directory (a later miss never lists it again);
 // the pictures themselves are decoded when first drawn.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,10 @@ class ResourceLoadHelper {
   static const std::vector<SpriteDirectory>& SpritePath();
   // Registers the directories the world's resources do not know yet.
   static void RegisterSpritePaths(engine::World& world);
-  // None when either name is empty, the directory is not one of SpritePath or
-  // lacks the picture.
+  // None when either name is empty, the directory is neither one of SpritePath
+  // nor registered by the game, or lacks the picture.
   static engine::SpritePtr GetSpriteByName(engine::World& world, const std::string& directoryName,
                                            const std::string& name);
-  // Every clip under "Sounds": clip name -> file.
-  static std::map<std::string, std::string> AudioClips(engine::World& world);
 };
 
 }  // namespace themes

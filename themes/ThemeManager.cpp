@@ -332,15 +332,15 @@ void ThemeManager::DownloadNext() {
     return;
   }
   const std::string entry = downloadList.front();
-  const std::string url = FileUrl(entry);
+  const auto parts = ThemeFiles::SplitEntry(entry);
+  const std::string url = parts ? FileUrl(entry) : std::string();
   if (url.empty() || !http_) {
-    OnFileAnswer(entry, false, {}, "no configuration host");
+    OnFileAnswer(entry, false, {}, parts ? "no configuration host" : "refused entry");
     return;
   }
-  const auto parts = ThemeFiles::SplitEntry(entry);
   engine::HttpOptions options;
   options.timeoutSeconds = TimeoutSeconds;
-  options.maxBytes = parts ? ThemeFiles::MaxBytes(parts->folder, parts->file) : ThemeFiles::kMaxBundleBytes;
+  options.maxBytes = ThemeFiles::MaxBytes(parts->folder, parts->file);
   options.body = engine::HttpBody::Bytes;
   http_->Get(url, options, engine::Weak<ThemeManager>(this), [this, entry](const engine::HttpResponse& r) {
     OnFileAnswer(entry, r.Ok(), r.bytes, r.Ok() ? "" : r.errorMessage);

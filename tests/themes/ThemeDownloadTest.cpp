@@ -161,6 +161,17 @@ TEST_F(ThemeDownload, NamesThatLeaveTheDataFolderAreRefusedAndTheRestStillDownlo
   for (const std::string& f : SandboxFiles()) EXPECT_EQ(f.rfind("data/", 0), 0u) << f;
   EXPECT_FALSE(fs::exists("/tmp/quenby-abs.jpg"));
   EXPECT_FALSE(fs::exists("/tmp/quenby-abs.ab"));
+  // Queue entries of another shape are dropped unasked.
+  const size_t asked = server.Log().size();
+  for (const char* entry : {"..\\escape.jpg", "bg\\..\\..\\escape.jpg", "bg/escape.jpg", "tmp\\escape.jpg",
+                            "\\escape.jpg", "bg\\", "ab\\sub\\x"})
+    m->downloadList.push_back(entry);
+  m->StartDownloadWorker();
+  Settle();
+  EXPECT_TRUE(m->downloadList.empty());
+  EXPECT_FALSE(m->startDownload);
+  EXPECT_EQ(server.Log().size(), asked);
+  for (const std::string& f : SandboxFiles()) EXPECT_EQ(f.rfind("data/", 0), 0u) << f;
   // A thumbnail bundle named out of the folder is not fetched either.
   c.ThemeBgName = "../outside";
   c.ThemeBgVersion = 9;

@@ -35,6 +35,7 @@
 #include "shell/localization/LanguageService.h"
 #include "shell/popup/PanelComponent.h"
 #include "themes/ThemeInstall.h"
+#include "themes/ResourceLoadHelper.h"
 #include "themes/ThemeManager.h"
 #include "themes/panels/AppearancePicker.h"
 #include "themes/panels/ThemeElement.h"
@@ -347,6 +348,71 @@ TEST_F(ThemeGame, AChosenThemeDressesTheTableAfterItsFirstFrame) {
   ASSERT_TRUE(Ok(Run("new")));
   Wait(2.5f);
   ExpectDressedIn(m);
+}
+
+TEST_F(ThemeGame, ATileWaitsForItsFilesAndBecomesChoosableWhenTheyArrive) {
+  Boot();
+  ThemeManager* m = ThemeManager::Instance();
+  const ThemeItem item = *m->Item(3);
+  // The files went missing since the last check.
+  fs::remove(dataDir_ / "bg" / (item.BgIndex + "_h.jpg"));
+  fs::remove(dataDir_ / "ab" / item.ABName);
+  profile::CommonSetting::Instance().ThemeUnlockList.at(3) = true;
+  Tap(NewGamePage::Instance()->btnDaily);
+  ASSERT_TRUE(Ok(Run("click ThemePanel 3")));
+  Wait(0.1f);
+  ThemeElement* tile = Tile(3);
+  ASSERT_TRUE(tile);
+  // The first check queued them; the tile asks again every second.
+  EXPECT_EQ(tile->showsuccess, 1);
+  EXPECT_TRUE(tile->LoadingImage->ActiveSelf());
+  EXPECT_FALSE(tile->Btn->IsInteractable());
+  Tap(tile->GetNode());
+  EXPECT_EQ(profile::CommonSetting::Instance().ThemeIndex, -1) << "not before its files are there";
+  EXPECT_EQ(tile->showsuccess, 1);
+  Wait(1.5f);
+  EXPECT_EQ(tile->showsuccess, 2);
+  EXPECT_FALSE(tile->LoadingImage->ActiveSelf());
+  EXPECT_TRUE(tile->Btn->IsInteractable());
+  EXPECT_TRUE(fs::exists(dataDir_ / "ab" / item.ABName));
+  Tap(tile->GetNode());
+  EXPECT_EQ(profile::CommonSetting::Instance().ThemeIndex, 3);
+}
+
+TEST_F(ThemeGame, TheBackKeyClosesThePanelAndStoresTheChoice) {
+  Boot();
+  OpenThemeList();
+  Tap(PriceButton(0));
+  Tap(Tile(0)->GetNode());
+  ASSERT_EQ(profile::CommonSetting::Instance().ThemeIndex, 0);
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(0.5f);
+  EXPECT_FALSE(PanelOpen("ThemePanel"));
+  EXPECT_FALSE(ThemePanel3::Instance()) << "the pages go with the panel";
+  profile::CommonSetting::ResetInstance();
+  EXPECT_EQ(profile::CommonSetting::Instance().ThemeIndex, 0);
+  // A picker opened from the settings answers the back key itself.
+  ASSERT_TRUE(Ok(Run("openpanel Prefabs/SettingPanelWSA")));
+  Wait(0.5f);
+  ASSERT_TRUE(Ok(Run("click SettingPanel 8")));
+  Wait(0.5f);
+  ASSERT_TRUE(PanelOpen("CardBackPanel"));
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(0.5f);
+  EXPECT_FALSE(PanelOpen("CardBackPanel"));
+  EXPECT_TRUE(PanelOpen("SettingPanel"));
+}
+
+TEST_F(ThemeGame, TheEightSpriteDirectoriesAreKnownByName) {
+  Boot();
+  EXPECT_EQ(ResourceLoadHelper::SpritePath().size(), 8u);
+  EXPECT_TRUE(ResourceLoadHelper::GetSpriteByName(World(), "Setting", "btn_on"));
+  EXPECT_TRUE(ResourceLoadHelper::GetSpriteByName(World(), "StandardCard", "standard_club12"));
+  EXPECT_TRUE(ResourceLoadHelper::GetSpriteByName(World(), "DailyChallenge", "cup3"));
+  EXPECT_FALSE(ResourceLoadHelper::GetSpriteByName(World(), "Setting", "no_such_picture"));
+  EXPECT_FALSE(ResourceLoadHelper::GetSpriteByName(World(), "Setting", ""));
+  EXPECT_FALSE(ResourceLoadHelper::GetSpriteByName(World(), "", "btn_on"));
+  EXPECT_FALSE(ResourceLoadHelper::GetSpriteByName(World(), "Textures", "btn_on")) << "not one of the eight";
 }
 
 }  // namespace

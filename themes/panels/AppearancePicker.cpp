@@ -15,6 +15,7 @@
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
 #include "shell/ui/RoundedShape.h"
+#include "themes/ResourceLoadHelper.h"
 #include "themes/panels/ThemePanel.h"
 
 namespace themes {
@@ -83,7 +84,7 @@ void FillTile(engine::World& w, AppearancePicker::Kind kind, Node* tile, int n) 
     }
     case AppearancePicker::Kind::CardBack:
       Picture(tile, "Preview", {0, 0}, {size.x - 16, size.y - 16},
-              res->GetSpriteByName("GameScreen", "bg_cardback_" + std::to_string(n)));
+              ResourceLoadHelper::GetSpriteByName(w, "GameScreen", "bg_cardback_" + std::to_string(n)));
       break;
     case AppearancePicker::Kind::CardFace: {
       // Three cards of the style, fanned: an Ace, a court card and a ten.
@@ -92,7 +93,7 @@ void FillTile(engine::World& w, AppearancePicker::Kind kind, Node* tile, int n) 
       const int suits[3] = {2, 1, 3}, numbers[3] = {1, 13, 10};
       for (int i = 0; i < 3; ++i) {
         engine::Image* img = Picture(tile, "Card" + std::to_string(i), {-98.f + 98.f * i, 16}, {92, 132},
-                                     res->GetSpriteByName(dir, FacePicture(n, suits[i], numbers[i])));
+                                     ResourceLoadHelper::GetSpriteByName(w, dir, FacePicture(n, suits[i], numbers[i])));
         img->SetPreserveAspect(true);
       }
       // The set's name under the fan.
@@ -116,11 +117,11 @@ int AppearancePicker::ChoiceCount(engine::World& world, Kind kind) {
         ++n;
       break;
     case Kind::CardBack:
-      while (n < kMaxChoices && res->GetSpriteByName("GameScreen", "bg_cardback_" + std::to_string(n))) ++n;
+      while (n < kMaxChoices && ResourceLoadHelper::GetSpriteByName(world, "GameScreen", "bg_cardback_" + std::to_string(n))) ++n;
       break;
     case Kind::CardFace:
       while (n < static_cast<int>(profile::AppConfig::CardDir.size()) &&
-             res->GetSpriteByName(profile::AppConfig::CardDir[static_cast<size_t>(n)], FacePicture(n, 0, 1)))
+             ResourceLoadHelper::GetSpriteByName(world, profile::AppConfig::CardDir[static_cast<size_t>(n)], FacePicture(n, 0, 1)))
         ++n;
       break;
   }

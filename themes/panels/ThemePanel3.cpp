@@ -60,11 +60,6 @@ void ThemePanel3::ApplyOrientation() {
 
 void ThemePanel3::Hide() { CancelScreenChangeEvent(); }
 
-void ThemePanel3::OnClick(int index) {
-  if (index != -1) return;
-  if (Node* n = GetNode()) n->SetActive(false);
-}
-
 void ThemePanel3::Update() {
   ApplyOrientation();
   if (CoinText) CoinText->SetText(shell::UserCoinElement::FormatCoins(profile::CommonSetting::Instance().Coin));

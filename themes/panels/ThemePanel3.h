@@ -28,8 +28,6 @@ class ThemePanel3 : public shell::BasePopupPanel {
   const char* PanelName() const override { return "ThemePanel3"; }
   void Show() override;
   void Hide() override;
-  // -1 hides the page.
-  void OnClick(int index) override;
   void RefreshItem();
   void Refresh();
 
