@@ -102,6 +102,18 @@ TEST_F(CalendarApp, WithEveryOpenDayWonTheSelectionStaysOnToday) {
   EXPECT_EQ(cal["cup"], "cup1");
 }
 
+TEST_F(CalendarApp, TheSelectionGoesToTheLastOpenDayNotWon) {
+  server.date = "Sat, 15 Mar 2031 09:00:00 GMT";
+  MakeApp();
+  auto& player = profile::PlayerData::Instance();
+  player.DayDailyInfoDic[profile::PlayerData::DayKey(Day(2031, 3, 15))] = 1;
+  player.DayDailyInfoDic[profile::PlayerData::DayKey(Day(2031, 3, 14))] = 2;
+  BootOn(server.date);
+  OpenCalendar();
+  EXPECT_EQ(Calendar()["selected"], 13);
+  EXPECT_EQ(Calendar()["play"], "Play");
+}
+
 TEST_F(CalendarApp, TheCupButtonExplainsTheThreeTrophies) {
   server.date = "Sat, 15 Mar 2031 09:00:00 GMT";
   MakeApp();
