@@ -82,8 +82,15 @@ TEST_F(ContentServerTest, ServesFilesTimeAndADateHeaderTheGameReads) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   ASSERT_EQ(lines_.size(), 4u);
-  EXPECT_NE(lines_[0].find("GET /data1/7?t=42 200"), std::string::npos) << lines_[0];
-  EXPECT_NE(lines_[3].find("GET /data1/8 404"), std::string::npos) << lines_[3];
+  // Each request has its line (the lines of answers on different threads may come in any order).
+  auto logged = [this](const std::string& part) {
+    for (const std::string& line : lines_)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(logged("GET /data1/7?t=42 200"));
+  EXPECT_TRUE(logged("GET /time 200"));
+  EXPECT_TRUE(logged("GET /data1/8 404"));
 }
 
 TEST_F(ContentServerTest, PathsOutsideTheRootAreRefused) {
