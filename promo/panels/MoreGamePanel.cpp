@@ -70,9 +70,10 @@ void MoreGamePanel::LayoutFor(bool portrait) {
   Node* root = GetNode();
   if (!root || !ScrollView) return;
   const float width = portrait ? 680.f : 1000.f;
-  const float sheetH = std::min(portrait ? 1000.f : 660.f, root->Size().y - 40);
+  const float sheetH = TallSheetHeight(portrait, portrait ? 1000.f : 660.f, root->Size());
   if (Node* sheet = root->Find("Fit/Sheet")) {
     sheet->SetSize({width + 20, sheetH});
+    sheet->SetAnchoredPosition({0, TallSheetY(portrait, sheetH, root->Size())});
     if (Node* shadow = sheet->Find("Shadow"))
       shadow->SetSize({width + 20 + 2 * style::ShadowSpread, sheetH + 2 * style::ShadowSpread});
     if (Node* title = sheet->Find("TitleText")) title->SetAnchoredPosition({0, sheetH * 0.5f - 56});

@@ -84,9 +84,12 @@ void SettingPanel::DeviceChangeOnOnScreenChange() {
   const bool portrait = IsPortraitLayout(GetWorld());
   const float width = portrait ? 680.f : 1000.f;
   const Vec2 room = root->Size();
-  const float sheetH = std::min(portrait ? 1180.f : 680.f, room.y - 40);
+  // Clear of the table's readouts: the strip above in portrait, the bar's
+  // middle below in landscape (the sheet moves up by what it leaves there).
+  const float sheetH = TallSheetHeight(portrait, portrait ? 1120.f : 620.f, room);
   if (Node* sheet = root->Find("Fit/Sheet")) {
     sheet->SetSize({width + 20, sheetH});
+    sheet->SetAnchoredPosition({0, TallSheetY(portrait, sheetH, room)});
     if (Node* shadow = sheet->Find("Shadow"))
       shadow->SetSize({width + 20 + 2 * style::ShadowSpread, sheetH + 2 * style::ShadowSpread});
     if (Node* title = sheet->Find("TitleText")) title->SetAnchoredPosition({0, sheetH * 0.5f - 56});

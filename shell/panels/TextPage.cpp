@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "shell/localization/LanguageText.h"
+#include "shell/popup/BasePopupPanel.h"
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
 
@@ -44,10 +45,11 @@ engine::Node* Build(PanelComponent* panel, Node* root, const std::string& titleK
 void Layout(Node* root, Node* view, bool portrait) {
   if (!root || !view) return;
   const float width = portrait ? 680.f : 1000.f;
-  const float sheetH = std::min(portrait ? 1100.f : 680.f, root->Size().y - 40);
+  const float sheetH = BasePopupPanel::TallSheetHeight(portrait, portrait ? 1100.f : 680.f, root->Size());
   Node* sheet = root->Find("Fit/Sheet");
   if (sheet) {
     sheet->SetSize({width + 20, sheetH});
+    sheet->SetAnchoredPosition({0, BasePopupPanel::TallSheetY(portrait, sheetH, root->Size())});
     if (Node* shadow = sheet->Find("Shadow"))
       shadow->SetSize({width + 20 + 2 * style::ShadowSpread, sheetH + 2 * style::ShadowSpread});
     if (Node* title = sheet->Find("TitleText")) title->SetAnchoredPosition({0, sheetH * 0.5f - 56});

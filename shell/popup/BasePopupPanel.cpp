@@ -100,11 +100,26 @@ void BasePopupPanel::FitSheet(float margin) {
   if (!sheet) return;
   const engine::Vec2 room = n->Size();
   const engine::Vec2 size = sheet->Size();
+  const bool portrait = IsPortraitLayout(GetWorld());
   float k = 1;
   if (size.x > 0) k = std::min(k, (room.x - 2 * margin) / size.x);
-  if (size.y > 0) k = std::min(k, (room.y - 2 * margin) / size.y);
+  if (size.y > 0) k = std::min(k, (room.y - kReadoutBand - 2 * margin) / size.y);
   k = std::max(0.3f, k);
   fit->SetLocalScale({k, k, 1});
+  // Centred while it stays clear of the band on its side; otherwise moved
+  // away from it by half the band.
+  const bool clear = size.y * k <= room.y - 2 * kReadoutBand;
+  fit->SetAnchoredPosition({0, clear ? 0.f : (portrait ? -kReadoutBand : kReadoutBand) * 0.5f});
+}
+
+float BasePopupPanel::TallSheetHeight(bool portrait, float maxHeight, engine::Vec2 room) {
+  return std::max(200.f, std::min(maxHeight, portrait ? room.y - 2 * kReadoutBand - 16 : room.y - kReadoutBand - 24));
+}
+
+float BasePopupPanel::TallSheetY(bool portrait, float height, engine::Vec2 room) {
+  // Portrait: centred, the same room above and below; landscape: 24 from the
+  // top edge, so the bar's middle stays free below.
+  return portrait ? 0.f : (room.y - height) * 0.5f - 24;
 }
 
 void BasePopupPanel::RegisterBackKey() { RegisterBackKey(GetNode() ? GetNode()->Name() : std::string()); }

@@ -35,6 +35,14 @@ class BasePopupPanel : public PanelComponent {
   // an empty or unknown path (logged).
   static engine::Node* OpenPanel(engine::World& world, const std::string& path, engine::Node* parent = nullptr);
 
+  // The height of the table's readout band (top strip in portrait, the
+  // bottom bar's middle in landscape) that sheets keep clear of.
+  static constexpr float kReadoutBand = 76;
+  // A tall sheet of at most `maxHeight` in a canvas of `room`, clear of the
+  // readout band: its height, and the vertical place of its centre.
+  static float TallSheetHeight(bool portrait, float maxHeight, engine::Vec2 room);
+  static float TallSheetY(bool portrait, float height, engine::Vec2 room);
+
   // Panels opened by path show themselves when they start (and, when they are
   // kept deactivated between uses, when they are activated again).
   bool AutoShow = true;
@@ -53,7 +61,9 @@ class BasePopupPanel : public PanelComponent {
   void MarkShown(bool shown) { shown_ = shown; }
   // The panel's own layout for the orientation (after the base refresh).
   virtual void LayoutFor(bool portrait) {}
-  // Fits the child "Sheet" (if any) inside the canvas with a margin.
+  // Fits the child "Sheet" (if any) inside the canvas with a margin, clear of
+  // the table's readouts: the strip along the top edge in portrait, the bottom
+  // bar's middle in landscape (a sheet too tall for that moves off the band).
   void FitSheet(float margin = 24);
 
  private:

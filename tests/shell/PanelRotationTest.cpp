@@ -1,5 +1,6 @@
 // Every panel follows a rotation while it is open: opened in portrait, turned
 // to landscape and back, each of its visible texts stays inside the window.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/screen/Screen.h"
 #include "engine/ui/ScrollList.h"
+#include "game/NewGamePage.h"
 #include "engine/ui/Text.h"
 #include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
@@ -56,6 +58,29 @@ class PanelRotation : public ShellApp, public ::testing::WithParamInterface<Pane
     }
     return out;
   }
+  // Readouts of the table whose box a sheet's edge runs through (a readout
+  // wholly under the sheet or wholly beside it is fine).
+  std::vector<std::string> ReadoutsCut(const std::string& name) {
+    std::vector<std::string> out;
+    shell::PanelComponent* panel = shell::FindOpenPanel(World(), name);
+    engine::Node* sheet = panel ? panel->GetNode()->Find("Fit/Sheet") : nullptr;
+    game::NewGamePage* page = game::NewGamePage::Instance();
+    if (!sheet || !page) return out;
+    auto box = [](const engine::Node* n) {
+      const engine::Rect r = n->LocalRect();
+      const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+      return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    const auto s = box(sheet);
+    for (engine::Text* t : {page->scoreValueNumber, page->stepCountsNumber, page->clockValueNumber,
+                            page->CurrentTimeText}) {
+      const auto r = box(t->GetNode());
+      const bool meets = r[0] < s[2] && s[0] < r[2] && r[1] < s[3] && s[1] < r[3];
+      const bool inside = r[0] >= s[0] && r[2] <= s[2] && r[1] >= s[1] && r[3] <= s[3];
+      if (meets && !inside) out.push_back(t->GetNode()->Name());
+    }
+    return out;
+  }
   shell::PromoWiring savedWire_;
 };
 
@@ -67,9 +92,11 @@ TEST_P(PanelRotation, FollowsARotationWhileOpen) {
   ASSERT_NE(Run(std::string("openpanel ") + c.path).find("\"ok\":true"), std::string::npos);
   Wait(2);
   EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "portrait";
+  EXPECT_EQ(ReadoutsCut(c.name), std::vector<std::string>{}) << "portrait";
   Run("rotate landscape");
   Wait(1.5f);
   EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "landscape";
+  EXPECT_EQ(ReadoutsCut(c.name), std::vector<std::string>{}) << "landscape";
   Run("rotate portrait");
   Wait(1.5f);
   EXPECT_EQ(TextsOutside(c.name), std::vector<std::string>{}) << "portrait again";

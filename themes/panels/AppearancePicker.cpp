@@ -232,9 +232,10 @@ void AppearancePicker::LayoutFor(bool portrait) {
     ScrollViewRectTransform->SetSizeDelta({width, -20});
     ScrollViewRectTransform->SetAnchoredPosition({0, 0});
   } else {
-    const float sheetH = std::min(portrait ? 1100.f : 660.f, root->Size().y - 40);
+    const float sheetH = TallSheetHeight(portrait, portrait ? 1100.f : 660.f, root->Size());
     if (Node* sheet = root->Find("Fit/Sheet")) {
       kit::ResizeSheet(sheet, {width + 20, sheetH});
+      sheet->SetAnchoredPosition({0, TallSheetY(portrait, sheetH, root->Size())});
       if (Node* title = sheet->Find("TitleText")) title->SetAnchoredPosition({0, sheetH * 0.5f - 56});
       if (Node* close = sheet->Find("BtnClose"))
         close->SetAnchoredPosition({(width + 20) * 0.5f - 52, sheetH * 0.5f - 52});

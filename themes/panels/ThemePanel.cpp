@@ -122,9 +122,10 @@ void ThemePanel::LayoutFor(bool portrait) {
   Node* root = GetNode();
   if (!root) return;
   const float width = portrait ? 680.f : 1000.f;
-  const float sheetH = std::min(portrait ? 1160.f : 680.f, root->Size().y - (portrait ? 40.f : 20.f));
+  const float sheetH = TallSheetHeight(portrait, portrait ? 1160.f : 680.f, root->Size());
   Node* sheet = root->Find("Fit/Sheet");
   if (sheet) {
+    sheet->SetAnchoredPosition({0, TallSheetY(portrait, sheetH, root->Size())});
     kit::ResizeSheet(sheet, {width + 20, sheetH});
     if (Node* title = sheet->Find("TitleText")) title->SetAnchoredPosition({0, sheetH * 0.5f - 52});
     if (Node* close = sheet->Find("BtnClose")) close->SetAnchoredPosition({(width + 20) * 0.5f - 52, sheetH * 0.5f - 50});
