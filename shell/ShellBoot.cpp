@@ -20,6 +20,7 @@
 #include "profile/AppConfig.h"
 #include "profile/ProfileStorage.h"
 #include "shell/AppGameRoot.h"
+#include "shell/helper/SolverHelper.h"
 #include "shell/keyboard/KeyboardPlay.h"
 #include "shell/PromoCalls.h"
 #include "shell/ShellCommands.h"
@@ -135,7 +136,14 @@ void BuildMainScene(engine::World& world) {
   InstallGamePageHooks(world);
   game::BuildGameScene(world);
   BasePopupPanel::OpenPanel(world, NewGamePanel::kPath);
-  world.CreateNode("KeyboardPlay")->AddComponent<KeyboardPlay>();
+  auto* keyboard = world.CreateNode("KeyboardPlay")->AddComponent<KeyboardPlay>();
+  world.CreateNode("SolverHelper")->AddComponent<SolverHelper>();
+  keyboard->askWinnable = [] {
+    if (SolverHelper* helper = SolverHelper::Instance()) helper->AskWinnable();
+  };
+  keyboard->autoFinish = [] {
+    if (SolverHelper* helper = SolverHelper::Instance()) helper->AutoFinish();
+  };
 }
 
 void RegisterShellScenes(engine::World& world) {

@@ -211,6 +211,8 @@ void KeyboardPlay::TableKey(const engine::KeyPress& press) {
         click(page->btnStartGame);
       } else if (press.letter == 'w') {
         if (askWinnable) askWinnable();
+      } else if (press.letter == 'f') {
+        if (autoFinish) autoFinish();
       }
       break;
     default: break;

@@ -2,8 +2,8 @@
 // Playing without a mouse. On the table: Left/Right choose a column, Up/Down a
 // card of its liftable run, Enter lifts the run from the chosen card and drops
 // a lifted run on the chosen column (Enter on its own column puts it back),
-// Space deals, Ctrl+Z undoes, H hints, N opens the new-game sheet and W asks
-// whether the game is still winnable. In an open panel: Tab/Right/Down and
+// Space deals, Ctrl+Z undoes, H hints, N opens the new-game sheet, W asks
+// whether the game is still winnable and F takes the auto-finish when offered. In an open panel: Tab/Right/Down and
 // Shift+Tab/Left/Up move between its buttons, Enter presses one. A frame shows
 // where the keyboard is; it hides when the mouse is used and shows again at
 // the next key. Escape stays the back key (PointerInput::OnBack).
@@ -37,8 +37,10 @@ class KeyboardPlay : public engine::Component {
   std::string FocusText() const;
   bool FrameShown() const;
 
-  // W: asks the winnability question (assigned by the shell's setup).
+  // W asks the winnability question, F starts the auto-finish (assigned by
+  // the shell's setup).
   std::function<void()> askWinnable;
+  std::function<void()> autoFinish;
 
  private:
   void OnKey(const engine::KeyPress& press);
