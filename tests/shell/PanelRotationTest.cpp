@@ -72,12 +72,17 @@ class PanelRotation : public ShellApp, public ::testing::WithParamInterface<Pane
       return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     };
     const auto s = box(sheet);
+    std::vector<engine::Node*> readouts;
     for (engine::Text* t : {page->scoreValueNumber, page->stepCountsNumber, page->clockValueNumber,
-                            page->CurrentTimeText}) {
-      const auto r = box(t->GetNode());
+                            page->CurrentTimeText})
+      readouts.push_back(t->GetNode());
+    for (const char* label : {"ScoreLabel", "MovesLabel", "TimeLabel"})
+      if (engine::Node* n = page->scoreValueNumber->GetNode()->Parent()->Find(label)) readouts.push_back(n);
+    for (engine::Node* node : readouts) {
+      const auto r = box(node);
       const bool meets = r[0] < s[2] && s[0] < r[2] && r[1] < s[3] && s[1] < r[3];
       const bool inside = r[0] >= s[0] && r[2] <= s[2] && r[1] >= s[1] && r[3] <= s[3];
-      if (meets && !inside) out.push_back(t->GetNode()->Name());
+      if (meets && !inside) out.push_back(node->Name());
     }
     return out;
   }
