@@ -34,4 +34,28 @@ TEST_F(DailyApp, OfflineDailyButtonAlertsAndTryAgainSynchronises) {
   EXPECT_EQ(EventsNamed("TimeManager"), (std::vector<Event>{{"TimeManager", "BingTime", 0}}));
 }
 
+// The application root asks for a new synchronisation when the game resumes
+// more than two minutes after it was paused, and not after a short pause.
+TEST_F(DailyApp, ResumeAfterALongPauseSynchronisesAgain) {
+  TimeServer server;
+  SetTimeSources({server.Url("/good")}, "");
+  Boot();
+  ASSERT_TRUE(Time()->TimeSync);
+  ASSERT_EQ(server.Hits("/good"), 1);
+  ASSERT_TRUE(Ok(Run("pause")));
+  ASSERT_TRUE(Ok(Run("resume")));
+  Settle();
+  Wait(0.2f);
+  EXPECT_EQ(server.Hits("/good"), 1) << "a short pause keeps the trusted clock";
+  ASSERT_TRUE(Ok(Run("pause")));
+  // The pause began three minutes ago.
+  const long long ticks = std::stoll(store_->GetString("GamePuaseTime"));
+  store_->SetString("GamePuaseTime", std::to_string(ticks - 180LL * profile::DateTime::TicksPerSecond));
+  ASSERT_TRUE(Ok(Run("resume")));
+  Settle();
+  Wait(0.2f);
+  EXPECT_EQ(server.Hits("/good"), 2);
+  EXPECT_TRUE(Time()->TimeSync);
+}
+
 }  // namespace dailytest
