@@ -24,21 +24,25 @@ namespace {
 namespace fs = std::filesystem;
 constexpr engine::Color kClear = engine::Color::Rgb255(95, 175, 55);
 
-class PartialFrames : public ::testing::Test {
+// At the reference size and at the default window size, where every picture
+// is drawn scaled.
+class PartialFrames : public ::testing::TestWithParam<int> {
  protected:
-  static constexpr int kW = 720, kH = 1280;
   void SetUp() override {
+    width_ = GetParam();
+    height_ = width_ * 16 / 9;
+    scale_ = width_ / 720.f;
     dir_ = fs::temp_directory_path() / ("quenby-partial-test-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     engine::LaunchOptions o;
     o.headless = o.commands = true;
-    o.width = kW;
-    o.height = kH;
+    o.width = width_;
+    o.height = height_;
     o.dataDir = dir_.string();
     o.resourceDir = QUENBY_RESOURCE_DIR;
     app_ = std::make_unique<engine::Application>(o, "");
     app_->Start();
-    kept_ = engine::SdlRenderer::Offscreen(kW, kH);
+    kept_ = engine::SdlRenderer::Offscreen(width_, height_);
     ASSERT_TRUE(kept_);
     recorder_ = std::make_unique<engine::FrameRecorder>(*kept_);
     drawer_ = std::make_unique<engine::SceneDrawer>(*recorder_);
@@ -69,7 +73,7 @@ class PartialFrames : public ::testing::Test {
   // The kept surface equals the frame drawn whole, up to a rounding step of
   // filtered, scaled pictures cut at a rectangle's edge.
   void ExpectSameAsWhole(const std::string& when) {
-    auto fresh = engine::SdlRenderer::Offscreen(kW, kH);
+    auto fresh = engine::SdlRenderer::Offscreen(width_, height_);
     ASSERT_TRUE(fresh);
     engine::SceneDrawer whole(*fresh);
     whole.DrawFrame(app_->GetWorld(), kClear);
@@ -87,9 +91,16 @@ class PartialFrames : public ::testing::Test {
       worst = std::max(worst, d);
     }
     EXPECT_EQ(off, 0) << when << ": " << off << " pixels differ by more than 8 (worst " << worst << "), first at x "
-                      << firstOff % kW << " y " << firstOff / kW;
+                      << firstOff % width_ << " y " << firstOff / width_;
   }
 
+  // A position given at 720 x 1280, at this size.
+  std::string At(int x, int y) const {
+    return std::to_string(static_cast<int>(x * scale_)) + " " + std::to_string(static_cast<int>(y * scale_));
+  }
+
+  int width_ = 720, height_ = 1280;  // the screen
+  float scale_ = 1;
   fs::path dir_;
   std::unique_ptr<engine::Application> app_;
   std::unique_ptr<engine::SdlRenderer> kept_;
@@ -98,7 +109,7 @@ class PartialFrames : public ::testing::Test {
   int partialShows_ = 0;
 };
 
-TEST_F(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
+TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
   // The welcome panel with its pulsing button behind.
   Frames(90);
   ExpectSameAsWhole("welcome panel");
@@ -108,23 +119,23 @@ TEST_F(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
   ExpectSameAsWhole("dealt table");
 
   // A drag of the last card of the first column, frame by frame, and its way back.
-  Run("press 40 290");
+  Run("press " + At(40, 290));
   Frame();
   for (int i = 1; i <= 30; ++i) {
-    Run("move " + std::to_string(40 + i * 9) + " " + std::to_string(290 + i * 14));
+    Run("move " + At(40 + i * 9, 290 + i * 14));
     Frame();
     if (i % 10 == 0) ExpectSameAsWhole("drag step " + std::to_string(i));
   }
-  Run("release 310 710");
+  Run("release " + At(310, 710));
   for (int i = 0; i < 40; ++i) {
     Frame();
     if (i % 8 == 0) ExpectSameAsWhole("run going home, frame " + std::to_string(i));
   }
 
   // The stock deal: ten cards fly and turn over.
-  Run("press 655 115");
+  Run("press " + At(655, 115));
   Frame();
-  Run("release 655 115");
+  Run("release " + At(655, 115));
   for (int i = 0; i < 90; ++i) {
     Frame();
     if (i % 6 == 0) ExpectSameAsWhole("stock deal, frame " + std::to_string(i));
@@ -137,5 +148,7 @@ TEST_F(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
   }
   EXPECT_GT(partialShows_, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PartialFrames, ::testing::Values(720, 540));
 
 }  // namespace
