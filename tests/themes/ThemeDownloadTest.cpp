@@ -395,5 +395,15 @@ TEST_F(ThemeDownload, TheGamesContentServerServesThePackagedThemesOverHttp) {
 }
 #endif
 
+TEST_F(ThemeDownload, ASecondManagerGoesAtOnce) {
+  ThemeManager* first = Make("");
+  ThemeManager* second = world->CreateNode("Themes2")->AddComponent<ThemeManager>();
+  Settle(2);
+  EXPECT_EQ(ThemeManager::Instance(), first);
+  EXPECT_FALSE(world->FindRoot("Themes2") && world->FindRoot("Themes2")->GetComponent<ThemeManager>())
+      << "the copy is destroyed";
+  (void)second;
+}
+
 }  // namespace
 }  // namespace themes::testing
