@@ -77,7 +77,7 @@ void SolverHelper::Start() {
       r["answer"] = answer_;
       r["text"] = noteText_ ? noteText_->GetText() : std::string();
       return r;
-    }, "winnable: asks whether the game is still winnable (as the W key and the settings row) and waits for the answer", Alive());
+    }, "winnable: asks whether the game is still winnable (as the W key does) and waits for the answer", Alive());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The solver as the player's helper. "Is this still winnable?" (the settings
-// row or the key W) solves a copy of the table on a thread of its own and
+// The solver as the player's helper. "Is this still winnable?" (the key W)
+// solves a copy of the table on a thread of its own and
 // answers "still winnable", "no longer winnable" or "can't tell" in a short
 // note over the table, never showing a card. When every card on the table is
 // face up and the stock is empty, an "auto-finish" button appears; it plays the

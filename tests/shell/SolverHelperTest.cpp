@@ -1,5 +1,5 @@
-// The solver as the player's helper, through the W key, the settings row and
-// the auto-finish button: answers on a winnable, a won, a lost and an
+// The solver as the player's helper, through the W key and the auto-finish
+// button: answers on a winnable, a won, a lost and an
 // undecided table, and a finish that plays the remaining moves.
 #include <chrono>
 #include <filesystem>
