@@ -284,6 +284,10 @@ class Search {
   }
 
   bool OverBudget(SolveOutcome& out) {
+    if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed)) {
+      out.limitHit = "cancelled";
+      return true;
+    }
     if (limits_.maxSeconds > 0 && Elapsed() > limits_.maxSeconds) {
       out.limitHit = "time";
       return true;

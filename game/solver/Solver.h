@@ -13,6 +13,7 @@
 // (parent, move) pairs and positions rebuilt by replaying from the last
 // expanded one or the root, which keeps a node at eight bytes.
 // Single-threaded; one Solve call owns all its memory.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,10 @@ struct SolverLimits {
   std::int64_t firstPassNodes = -1;
   // Random bias of the later passes, in evaluation points; -1 picks by suits.
   int noise = -1;
+  // When set, the search ends as soon as it reads true (checked every 1024
+  // positions), answering kUnknown with limitHit "cancelled". The flag must
+  // outlive the Solve call.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveResult { kWinnable, kUnwinnable, kUnknown };
@@ -46,7 +51,7 @@ struct SolveOutcome {
   std::uint64_t expanded = 0;       // positions whose moves were generated
   double seconds = 0.0;
   std::size_t peakBytes = 0;
-  std::string limitHit;             // "nodes", "time" or "memory" when kUnknown
+  std::string limitHit;             // "nodes", "time", "memory" or "cancelled" when kUnknown
 };
 
 // kUnwinnable means the reachable positions were exhausted without a cleared

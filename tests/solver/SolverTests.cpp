@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -247,6 +248,21 @@ TEST(Solver, ProvesAFullTableWithoutMovesUnwinnable) {
     // The start and the five deals, once per pass (pruned and full).
     EXPECT_LE(outcome.nodes, 12u);
   }
+}
+
+TEST(Solver, CancelFlagEndsTheSearch) {
+  std::atomic<bool> cancel{true};
+  SolverLimits limits;
+  limits.cancel = &cancel;
+  limits.maxSeconds = 5;  // only a bound should the flag be ignored
+  auto outcome = Solve(PositionFromDeal(GenerateDeal(4, 482)), DealRule::kForbidEmpty, limits);
+  EXPECT_EQ(outcome.result, SolveResult::kUnknown);
+  EXPECT_EQ(outcome.limitHit, "cancelled");
+  EXPECT_LE(outcome.expanded, 1024u);
+  // An unset flag changes nothing.
+  cancel = false;
+  auto free = Solve(PositionFromDeal(GenerateDeal(4, 6)), DealRule::kForbidEmpty, limits);
+  EXPECT_EQ(free.result, SolveResult::kWinnable);
 }
 
 // A pass that fills the memory budget gives way to the next restart instead
