@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // The controller of the game screen: it owns every card object and every list
 // of cards, runs the state machine of a game, sets up new, continued,
 // restarted and recorded deals, applies the table rules (game/rules) to the
@@ -260,8 +261,12 @@ class NewGamePage : public engine::Component {
   float RootWidth() const;
   float RootHeight() const;
   // The height the columns may use: the root area less a banner along its
-  // bottom edge (the bottom bar stands on the banner).
-  float LayoutHeight() const { return RootHeight() - bannerInset_; }
+  // bottom edge (the bottom bar stands on the banner), and less what a long
+  // screen's lower middle area (anchored 705 instead of 640 below the top)
+  // takes, so the squeeze keeps the last card above the bar there too.
+  float LayoutHeight() const {
+    return RootHeight() - bannerInset_ - std::max(0.f, -arrangement_.middleAnchor.y - 640.f);
+  }
   float BannerInset() const { return bannerInset_; }
 
   // Orientation (NewGamePageOrientation.cpp).

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, TableChrome,
                          ::testing::Combine(::testing::Values(720), ::testing::Values(1280), ::testing::Bool()));
 INSTANTIATE_TEST_SUITE_P(BigCards, TableChrome,
                          ::testing::Combine(::testing::Values(1100, 1200), ::testing::Values(1280), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(LongScreen, TableChrome,
+                         ::testing::Combine(::testing::Values(720), ::testing::Values(1480), ::testing::Bool()));
 INSTANTIATE_TEST_SUITE_P(Landscape, TableChrome,
                          ::testing::Combine(::testing::Values(1280), ::testing::Values(720), ::testing::Bool()));
 
