@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
+#include "game/PokerCard.h"
 #include "game/ScaleEff.h"
 #include "shell/panels/AlertPanel.h"
 #include "shell/panels/LoadingPanel.h"
@@ -123,6 +124,30 @@ TEST_F(GameLoop, ClosingTheNewGameSheetPulsesTheButtonOnlyWithoutAGame) {
   Wait(0.6f);
   Run("back");
   EXPECT_TRUE(page->btnNewGameEffect->Enabled());
+}
+
+}  // namespace shelltest
+
+namespace shelltest {
+
+// The game-over panel's replay keeps the deal's own variant, whatever the
+// setting says now.
+TEST_F(GameLoop, TheGameOverReplayKeepsTheVariantOfTheDeal) {
+  BootIntoGame();
+  ASSERT_EQ(profile::GameData::Instance().cardMode, 1) << "the guide deal is a one-suit deal";
+  profile::CommonSetting::Instance().PlayCardMode = 4;
+  auto& player = profile::PlayerData::Instance();
+  const int one = player.OnePairPlayCounts, four = player.FourPairsPlayCounts;
+  page->Lose();
+  Wait(0.6f);
+  ASSERT_TRUE(Open("GameOverPanel"));
+  ASSERT_NE(Run("click GameOverPanel 2").find("\"ok\":true"), std::string::npos);
+  Wait(3);
+  EXPECT_EQ(profile::GameData::Instance().cardMode, 1);
+  for (auto& col : page->DealCardsTotalList)
+    for (auto* card : col) EXPECT_EQ(card->CardSuit, 0) << "a one-suit table";
+  EXPECT_EQ(player.OnePairPlayCounts, one + 1);
+  EXPECT_EQ(player.FourPairsPlayCounts, four);
 }
 
 }  // namespace shelltest
