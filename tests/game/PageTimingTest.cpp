@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/input/PointerInput.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
 
@@ -227,6 +228,56 @@ TEST_F(PageFixture, TheEvenFanSqueezesInStepsOfTwo) {
   ASSERT_TRUE(driver->Tap(0, firstUp, err)) << err;
   driver->Wait(0.3f);
   EXPECT_NE(info.showSpace, info.showDescendingShow);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A drop far from every allowed column falls back to the column under the
+// card; in the band above the columns that fallback holds only for the first
+// four columns (the others lie under the stock), and the run goes back.
+TEST_F(PageFixture, ADropInTheTopBandOverTheRightHalfGoesBack) {
+  for (bool inBand : {false, true}) {
+    SCOPED_TRACE(inBand ? "in the top band" : "below it");
+    Continue({Ends({{0, "9H"}, {5, "10S"}}), 10});
+    std::string err;
+    ASSERT_TRUE(driver->Press(0, -1, err)) << err;
+    ASSERT_EQ(page->SelectedCardsList.size(), 1u);
+    PokerCard* card = page->SelectedCardsList.front();
+    const float pitch = page->dealcardAreaIntervalX;
+    const float column5 = page->dealCardsPosition.x + pitch * 5;
+    // A place more than 60 units from column 5 whose fallback column is 5.
+    float x = 0;
+    bool found = false;
+    for (float d = 61; d < 2 * pitch && !found; d += 1)
+      for (float sign : {1.f, -1.f}) {
+        const float cand = column5 + sign * d;
+        if (static_cast<int>((cand + std::fabs(page->firstEndPos.x)) / pitch) == 5) {
+          x = cand;
+          found = true;
+          break;
+        }
+      }
+    ASSERT_TRUE(found) << "no such place in this layout";
+    const float y = inBand ? page->checkCollectAreaY + 20 : page->dealCardsPosition.y - 300;
+    engine::Node* layer = page->SelectListStorageTransform;
+    const engine::Vec2 now = layer->LocalToWorld({card->GetNode()->LocalPosition().x, card->GetNode()->LocalPosition().y});
+    const engine::Vec2 there = layer->LocalToWorld({x, y});
+    auto& pointer = world->Service<engine::PointerInput>();
+    const engine::Vec2 from = driver->CardPoint(card);
+    for (int i = 1; i <= 8; ++i) {
+      const float t = i / 8.f;
+      pointer.Move(from.x + (there.x - now.x) * t, from.y + (there.y - now.y) * t);
+      driver->Frames(1);
+    }
+    pointer.Release(from.x + there.x - now.x, from.y + there.y - now.y);
+    driver->Wait(0.4f);
+    if (inBand) EXPECT_EQ(page->DealCardsTotalList[0].back(), card) << "back to its column";
+    else EXPECT_EQ(page->DealCardsTotalList[5].back(), card) << "onto column 5";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game page's own calls into the shell: its win, its loss, its alerts and
 // the loading spinner.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,18 @@ TEST_F(GameLoop, TheGameOverReplayKeepsTheVariantOfTheDeal) {
     for (auto* card : col) EXPECT_EQ(card->CardSuit, 0) << "a one-suit table";
   EXPECT_EQ(player.OnePairPlayCounts, one + 1);
   EXPECT_EQ(player.FourPairsPlayCounts, four);
+}
+
+}  // namespace shelltest
+
+namespace shelltest {
+
+TEST_F(GameLoop, LaunchCountersStopAtTheLargestInt) {
+  profile::CommonSetting::Instance().LaunchCount = INT_MAX;
+  profile::PlayerData::Instance().LaunchCountForQuenby = INT_MAX;
+  Boot();
+  EXPECT_EQ(profile::CommonSetting::Instance().LaunchCount, INT_MAX);
+  EXPECT_EQ(profile::PlayerData::Instance().LaunchCountForQuenby, INT_MAX);
 }
 
 }  // namespace shelltest
