@@ -178,7 +178,9 @@ std::string CommandMode::Execute(const std::string& line) {
 void CommandMode::Run(std::istream& in, std::ostream& out, const std::function<bool()>& stop) {
   std::string line;
   bool tooLong = false;
-  while (ReadLine(in, line, kMaxLineBytes, tooLong)) {
+  // `stop` is asked before each read too: a quit asked for while the program
+  // started (a signal) must not wait for a command that never comes.
+  while (!(stop && stop()) && ReadLine(in, line, kMaxLineBytes, tooLong)) {
     const std::string answer =
         tooLong ? DumpLine(ErrorAnswer(FirstWord(line), "line longer than " + std::to_string(kMaxLineBytes) +
                                                             " bytes; it is ignored"))

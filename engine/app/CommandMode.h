@@ -53,8 +53,9 @@ class CommandMode : public WorldService {
   // starting with '#' are not commands: the answer is empty.
   std::string Execute(const std::string& line);
 
-  // Reads commands until the input ends or `stop` answers true after a command;
-  // every answer is written as one line and flushed at once.
+  // Reads commands until the input ends or `stop` answers true (asked before
+  // each line is read and after each command); every answer is written as one
+  // line and flushed at once.
   void Run(std::istream& in, std::ostream& out, const std::function<bool()>& stop);
   // Longest line Run reads as a command; a longer one is read to its end,
   // dropped and answered with an error.

@@ -2,6 +2,9 @@
 // before its first frame leaves the stored game as it was.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,6 +79,42 @@ TEST_F(SavedGameProcess, AStopBeforeTheFirstFrameKeepsTheStoredGame) {
     EXPECT_EQ(now["undo"], table["undo"]);
     EXPECT_EQ(now["steps"], 1);
     EXPECT_EQ(now["state"], "Playing");
+  }
+}
+
+// SIGTERM soon after a plain start (before or about the first frame) saves as
+// a quit does, and so leaves the stored game as it was.
+TEST_F(SavedGameProcess, ATerminationSoonAfterTheStartKeepsTheStoredGame) {
+  const auto first = Run("wait 2\nclick NewPlayerPanel 2\nwait 3\nstock\nwait 1\nstate\nquit\n");
+  ASSERT_GE(first.size(), 6u);
+  const json table = first[5]["table"];
+  for (int ms : {5, 20, 25, 30, 60}) {
+    SCOPED_TRACE(ms);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(in[0], 0);
+      close(in[1]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string data = (dir_ / "data").string();
+      execl(QUENBY_EXECUTABLE, QUENBY_EXECUTABLE, "--commands", "--headless", "720x1280", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    usleep(ms * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(in[1]);
+    const auto again = Run("wait 1\nstate\nquit\n");
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[1]["table"]["columns"], table["columns"]);
+    EXPECT_EQ(again[1]["table"]["steps"], 1);
   }
 }
 
