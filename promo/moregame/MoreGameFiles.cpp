@@ -68,8 +68,9 @@ bool MoreGameFiles::WriteBytes(const std::string& path, const char* data, size_t
       return false;
     }
   }
+  // rename replaces the old file in one step, so a crash here leaves either
+  // the old file or the new one, never neither.
   std::error_code ec;
-  fs::remove(path, ec);
   fs::rename(temp, path, ec);
   if (ec) {
     Log::Error("promo: cannot replace " + path + ": " + ec.message());
