@@ -13,6 +13,7 @@
 #include "shell/PromoCalls.h"
 #include "shell/popup/PanelOpen.h"
 #include "shell/ui/PanelKit.h"
+#include "shell/ui/SameTextSize.h"
 #include "shell/ui/PanelStyle.h"
 
 namespace shell {
@@ -125,8 +126,9 @@ engine::Node* QuitPanel::BuildTemplate(engine::World& world, engine::Node*) {
   panel->NativeItem = ad->CreateChild("NativeItem");
   panel->NativeItem->SetSize({592, 200});
   panel->NativeItem->SetAnchoredPosition({0, 30});
-  kit::Button(panel, ad, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay", 0);
-  kit::Button(panel, ad, "BtnQuit", {150, -190}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
+  Node* adStay = kit::Button(panel, ad, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay", 0);
+  Node* adQuit = kit::Button(panel, ad, "BtnQuit", {150, -190}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
+  SameTextSize::Attach(ad, {adStay, adQuit});
   ad->SetActive(false);
 
   // The card shown otherwise: the question, the promotion when there is one.
@@ -146,9 +148,10 @@ engine::Node* QuitPanel::BuildTemplate(engine::World& world, engine::Node*) {
                                engine::TextAnchor::UpperLeft, true);
   kit::Wire(panel, promo, 1);
   promo->SetActive(false);  // no promoted game until the catalogue fills it
-  kit::Button(panel, prize, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay",
+  Node* prizeStay = kit::Button(panel, prize, "BtnStay", {-150, -190}, {260, style::ButtonHeight}, ButtonKind::Secondary, "Quit.Stay",
               0);
-  kit::Button(panel, prize, "BtnQuit", {150, -190}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
+  Node* prizeQuit = kit::Button(panel, prize, "BtnQuit", {150, -190}, {260, style::ButtonHeight}, ButtonKind::Primary, "Quit.Quit", 2);
+  SameTextSize::Attach(prize, {prizeStay, prizeQuit});
   return root;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/effects/ScaleEffectByTween.h"
 #include "shell/results/ReplayTimeElement.h"
 #include "shell/ui/PanelKit.h"
+#include "shell/ui/SameTextSize.h"
 #include "shell/ui/PanelStyle.h"
 
 namespace shell {
@@ -146,10 +147,11 @@ engine::Node* GameOverPanel::BuildTemplate(engine::World& world, engine::Node*) 
   circle->SetActive(false);
   panel->ReplayButton = timer;
 
-  kit::Button(panel, sheet, "BtnNewGame", {0, 30 - step}, {460, h}, ButtonKind::Primary,
+  Node* newGame = kit::Button(panel, sheet, "BtnNewGame", {0, 30 - step}, {460, h}, ButtonKind::Primary,
               "GameOver.NewGame", 1);
-  kit::Button(panel, sheet, "BtnTryUndo", {0, 30 - 2 * step}, {460, h}, ButtonKind::Secondary,
-              "GameOver.TryUndo", 3);
+  Node* tryUndo = kit::Button(panel, sheet, "BtnTryUndo", {0, 30 - 2 * step}, {460, h}, ButtonKind::Secondary,
+                              "GameOver.TryUndo", 3);
+  SameTextSize::Attach(sheet, {newGame, tryUndo});
   return root;
 }
 
