@@ -184,10 +184,7 @@ void DailyChallengePanel::OnClick(int index) {
       break;
     case 5: {
       Hide();
-      auto& data = profile::GameData::Instance();
-      data.DailyChallenge = true;
-      data.DailyDateTime = chooseTime.Date();
-      DailyDeals::Of(w).StartDailyGame(DayText(chooseTime));
+      DailyDeals::Of(w).StartDailyGame(DayText(chooseTime), chooseTime.Date());
       break;
     }
     case 6:

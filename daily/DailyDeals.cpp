@@ -42,15 +42,14 @@ DailyDeals& DailyDeals::Of(engine::World& world) {
   return *world.EmplaceService<DailyDeals>(world);
 }
 
-void DailyDeals::StartDailyGame(const std::string& date) {
+void DailyDeals::StartDailyGame(const std::string& date, const profile::DateTime& day) {
   shell::PromoCalls::LogEvent(std::string("NewGamePage-DailyChallenge") + date);
   // Any winnable deal still on its way would replace this game.
   game::WinDealService::Of(world_).Loader().Cancel();
-  if (game::NewGamePage* page = game::NewGamePage::Instance()) {
-    page->StepActions.clear();
-    page->ClearGame();
-  }
-  profile::GameData::Instance().state = profile::GameState::LevelClear;
+  // The table is cleared only when the deal is there (LoadDailyChallengeData):
+  // a quit while it downloads, or a failed download, keeps the game in progress.
+  pending_ = true;
+  pendingDay_ = day;
   const int variant = VariantIndexOf(profile::CommonSetting::Instance().PlayCardMode);
   engine::PreferenceStore& store = profile::ProfileStorage::Store();
   const std::string key = DailyDealKey(date, variant);
@@ -153,17 +152,27 @@ void DailyDeals::LoadDailyChallengeData(const std::string& content) {
     order.clear();
   }
   if (order.empty()) {
+    pending_ = false;
     Fail();
     return;
   }
   auto& data = profile::GameData::Instance();
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  if (page) {
+    page->StepActions.clear();
+    page->ClearGame();
+  }
+  if (pending_) {
+    data.DailyChallenge = true;
+    data.DailyDateTime = pendingDay_;
+    pending_ = false;
+  }
   data.cardMode = profile::CommonSetting::Instance().PlayCardMode;
   data.Intial();
   data.WinningDeal = false;
   data.WinningDealNumber.clear();
   profile::PlayerData::Instance().AddNewGameCount();
   data.PokerCardsListForRestart = std::move(order);
-  game::NewGamePage* page = game::NewGamePage::Instance();
   if (!page) {
     engine::Log::Warning("DailyDeals: no game page to deal on");
     return;

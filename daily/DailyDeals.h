@@ -4,9 +4,12 @@
 // then kept in the preference store, so that replaying a day on this device
 // gives the same deal.
 //
-//   DailyDeals::Of(world).StartDailyGame("20241225");
+//   DailyDeals::Of(world).StartDailyGame("20241225", day);
 //
-// The calendar sets GameData.DailyChallenge and DailyDateTime first. The deal
+// The game in progress stays on the table (and is what a pause or a quit
+// saves) until the day's deal is there: only then is the table cleared and
+// GameData marked as the daily game of `day`. A failure leaves it as it was.
+// The deal
 // comes from the cache key "DailyChallenge/" + day + variant when it holds a
 // deal; otherwise from the deal server (the mirror first for a Chinese
 // interface), then from the other one, under the loading panel. A text counts
@@ -19,6 +22,7 @@
 
 #include "engine/core/World.h"
 #include "game/windeal/WinDealService.h"
+#include "profile/DateTime.h"
 
 namespace daily {
 
@@ -27,7 +31,7 @@ class DailyDeals : public engine::WorldService {
   explicit DailyDeals(engine::World& world);
   static DailyDeals& Of(engine::World& world);
 
-  void StartDailyGame(const std::string& date);
+  void StartDailyGame(const std::string& date, const profile::DateTime& day);
   // `type` 0 the first server (the mirror for a Chinese interface), 1 the other.
   void LoadDailyChallenge(int type, const std::string& date);
   // Sets up the game from a deal text; an empty text is the failure path.
@@ -56,6 +60,9 @@ class DailyDeals : public engine::WorldService {
   bool loading_ = false;
   std::vector<Attempt> attempts_;
   std::string lastSource_;
+  // The day whose deal is on its way; set up by LoadDailyChallengeData.
+  bool pending_ = false;
+  profile::DateTime pendingDay_;
 };
 
 }  // namespace daily

@@ -81,19 +81,55 @@ TEST_F(DailyDeal, AFirstServerErrorGoesToTheMirrorUnseen) {
 TEST_F(DailyDeal, ADealOfTheWrongSizeIsAFailureAndIsNotCached) {
   SetDealServers(deals.Format("short"), deals.Format("short"));
   BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  const std::string before = DealOnTable();
   Play("20310310");
   EXPECT_EQ(deals.Requests("short"), 2) << "the 103-card answer counts as a failed request";
   EXPECT_FALSE(store_->HasKey("DailyChallenge/203103101"));
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"DailyDataError"}));
   EXPECT_TRUE(Open("AlertPanel"));
   EXPECT_FALSE(Open("LoadingPanel"));
-  EXPECT_NE(Table()["state"], "Playing");
+  // The game in progress is still there, and not marked as a daily game.
+  EXPECT_EQ(Table()["state"], "Playing");
+  EXPECT_EQ(DealOnTable(), before);
+  EXPECT_FALSE(profile::GameData::Instance().DailyChallenge);
   // The next try downloads again.
   SetDealServers(deals.Format("a"), deals.Format("b"));
   ASSERT_TRUE(Ok(Run("click AlertPanel 0")));
   Play("20310310");
   EXPECT_EQ(deals.Requests("a"), 1);
   EXPECT_TRUE(store_->HasKey("DailyChallenge/203103101"));
+}
+
+// The game in progress stays on the table while the day's deal downloads: a
+// pause (or a quit) then saves that game, not an empty table, and only the
+// arriving deal replaces it.
+TEST_F(DailyDeal, TheGameInProgressIsKeptUntilTheDealArrives) {
+  BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  ASSERT_TRUE(Ok(Run("stock")));
+  Wait(2);
+  ASSERT_EQ(Table()["steps"], 1);
+  const std::string before = DealOnTable();
+  ASSERT_TRUE(Ok(Run("daily play 20310312")));
+  ASSERT_TRUE(daily::DailyDeals::Of(World()).IsLoading());
+  Tick(0.5f);  // the request is still under way
+  ASSERT_TRUE(Ok(Run("pause")));
+  auto& data = profile::GameData::Instance();
+  EXPECT_EQ(data.state, profile::GameState::Playing);
+  EXPECT_TRUE(data.IsContinue);
+  EXPECT_EQ(data.steps, 1);
+  EXPECT_FALSE(data.DailyChallenge);
+  EXPECT_EQ(DealOnTable(), before);
+  int cards = 0;
+  for (const auto& list : data.PokerCardOptionsLists) cards += static_cast<int>(list.size());
+  EXPECT_EQ(cards, 104) << "the saved table holds the game in progress";
+  ASSERT_TRUE(Ok(Run("resume")));
+  Settle();
+  Wait(2.5f);
+  EXPECT_TRUE(data.DailyChallenge);
+  EXPECT_EQ(data.DailyDateTime, Day(2031, 3, 12));
+  EXPECT_EQ(Table()["steps"], 0);
+  EXPECT_EQ(DealOnTable(), store_->GetString("DailyChallenge/203103121"));
+  EXPECT_NE(DealOnTable(), before);
 }
 
 TEST_F(DailyDeal, ABrokenCachedDealIsDroppedAndRefused) {
