@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "game/NewGamePage.h"
 #include "game/PokerCard.h"
+#include "profile/GameData.h"
 #include "shell/popup/PanelComponent.h"
 
 namespace shell {
@@ -293,7 +294,9 @@ void KeyboardPlay::LateUpdate() {
         focusButton_ = b;
       }
       box.Add(b);
-    } else if (game::NewGamePage* page = game::NewGamePage::Instance()) {
+    } else if (game::NewGamePage* page = game::NewGamePage::Instance();
+               page && profile::GameData::Instance().state == profile::GameState::Playing) {
+      // Only a table in play has a place to point at (not a celebration).
       ClampFocus();
       const auto& col = page->DealCardsTotalList[column_];
       if (col.empty() || !page->SelectedCardsList.empty()) {

@@ -106,6 +106,9 @@ TEST_F(KeyboardPlayTest, AProvenDealIsWonWithTheKeyboardAlone) {
     ++played;
   }
   EXPECT_EQ(page->RemovedRuns(), 8);
+  Wait(0.1f);
+  if (!shell::FindOpenPanel(World(), "WinPanel"))
+    EXPECT_EQ(Focus(), "") << "no frame over the celebration";
   // The celebration plays, then the win panel opens and takes the focus.
   for (int i = 0; i < 300 && !shell::FindOpenPanel(World(), "WinPanel"); ++i) Wait(0.1f);
   ASSERT_NE(shell::FindOpenPanel(World(), "WinPanel"), nullptr);
