@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollList.h"
 #include "game/NewGamePage.h"
 #include "game/PokerCard.h"
 #include "profile/GameData.h"
@@ -45,34 +46,86 @@ struct Box {
   bool Empty() const { return min.x > max.x; }
 };
 
-// The panel's own pressable buttons, one per index, in reading order (rows
-// from the top, left to right).
-std::vector<PanelButton*> Buttons(PanelComponent* panel) {
-  std::vector<PanelButton*> found, out;
-  panel->GetNode()->GetComponentsInChildren<PanelButton>(found, false);
-  for (PanelButton* b : found) {
-    auto* button = b->GetNode()->GetComponent<engine::Button>();
-    if (!Visible(b->GetNode()) || !button || !button->IsInteractable()) continue;
-    // A page shown inside the panel owns its own buttons.
-    const PanelComponent* owner = nullptr;
-    for (const Node* n = b->GetNode(); n && !owner; n = n->Parent())
-      for (const auto& c : n->Components())
-        if (auto* p = dynamic_cast<const PanelComponent*>(c.get()); p && !c->IsDestroying()) owner = p;
-    if (owner != panel) continue;
-    const bool seen = std::any_of(out.begin(), out.end(), [&](PanelButton* o) { return o->Index == b->Index; });
-    if (!seen) out.push_back(b);
+// The panel component that owns a node: the nearest one above it (a page
+// shown inside a panel owns its own buttons).
+const PanelComponent* Owner(const Node* node) {
+  for (const Node* n = node; n; n = n->Parent())
+    for (const auto& c : n->Components())
+      if (auto* p = dynamic_cast<const PanelComponent*>(c.get()); p && !c->IsDestroying()) return p;
+  return nullptr;
+}
+
+// Everything pressable in the panel, the pages shown inside it included: the
+// buttons that pass an index to a panel's OnClick (one per panel and index)
+// and the other buttons of its lists (calendar days, theme tiles, rows), in
+// reading order (rows from the top, left to right).
+std::vector<Node*> Buttons(PanelComponent* panel) {
+  std::vector<engine::Button*> found;
+  panel->GetNode()->GetComponentsInChildren<engine::Button>(found, false);
+  std::vector<Node*> out;
+  std::vector<std::pair<const PanelComponent*, int>> seen;
+  for (engine::Button* button : found) {
+    Node* n = button->GetNode();
+    if (!Visible(n) || !button->IsInteractable()) continue;
+    if (auto* b = n->GetComponent<PanelButton>()) {
+      const std::pair<const PanelComponent*, int> key{Owner(n), b->Index};
+      if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+      seen.push_back(key);
+    }
+    out.push_back(n);
   }
-  auto centre = [](PanelButton* b) {
-    Box box;
-    box.Add(b->GetNode());
-    return Vec2{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f};
+  // Entries of a scrolling list come after the fixed buttons, in their order
+  // inside the list, so that scrolling one into view keeps the walk's order.
+  struct Place {
+    bool listed = false;
+    Vec2 at;
   };
-  std::stable_sort(out.begin(), out.end(), [&](PanelButton* a, PanelButton* b) {
-    const Vec2 ca = centre(a), cb = centre(b);
-    if (std::fabs(ca.y - cb.y) > 12) return ca.y > cb.y;
-    return ca.x < cb.x;
+  auto place = [](Node* n) {
+    Box box;
+    box.Add(n);
+    Place p{false, {(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f}};
+    for (Node* up = n->Parent(); up; up = up->Parent())
+      if (auto* list = up->GetComponent<engine::ScrollList>())
+        if (Node* content = list->Content(); content && n->IsChildOf(content)) {
+          p = {true, content->WorldMatrix().Inverse().Apply(p.at)};
+          break;
+        }
+    return p;
+  };
+  std::vector<std::pair<Node*, Place>> placed;
+  for (Node* n : out) placed.emplace_back(n, place(n));
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+    const Place &pa = a.second, &pb = b.second;
+    if (pa.listed != pb.listed) return pb.listed;
+    if (std::fabs(pa.at.y - pb.at.y) > 12) return pa.at.y > pb.at.y;
+    return pa.at.x < pb.at.x;
   });
+  for (size_t i = 0; i < placed.size(); ++i) out[i] = placed[i].first;
   return out;
+}
+
+// Moves the lists that hold `target` so that it shows inside their viewports.
+void ScrollIntoView(Node* target) {
+  for (Node* p = target->Parent(); p; p = p->Parent()) {
+    auto* list = p->GetComponent<engine::ScrollList>();
+    Node* content = list && list->IsActiveAndEnabled() ? list->Content() : nullptr;
+    if (!content || !target->IsChildOf(content)) continue;
+    Box view, box;
+    view.Add(p);
+    box.Add(target);
+    auto shortfall = [](float lo, float hi, float viewLo, float viewHi) {
+      if (hi - lo > viewHi - viewLo) return 0.f;
+      if (lo < viewLo) return viewLo - lo;
+      if (hi > viewHi) return viewHi - hi;
+      return 0.f;
+    };
+    const Vec2 world{list->Horizontal() ? shortfall(box.min.x, box.max.x, view.min.x, view.max.x) : 0.f,
+                     list->Vertical() ? shortfall(box.min.y, box.max.y, view.min.y, view.max.y) : 0.f};
+    if (world.x == 0 && world.y == 0) continue;
+    const Vec2 local = content->Parent()->WorldMatrix().Inverse().ApplyVector(world);
+    content->SetAnchoredPosition({content->AnchoredPosition().x + local.x, content->AnchoredPosition().y + local.y});
+    list->StopMovement();
+  }
 }
 
 // Columns from left to right on the screen (the left-handed layout mirrors them).
@@ -88,8 +141,14 @@ std::vector<int> ScreenOrder(const game::NewGamePage& page) {
 // waiting hidden has none), or nullptr.
 PanelComponent* TopPanel(engine::World& world) {
   std::vector<PanelComponent*> panels = OpenPanels(world);
-  for (auto it = panels.rbegin(); it != panels.rend(); ++it)
-    if (!Buttons(*it).empty()) return *it;
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    // A page shown inside another panel is walked with that panel (its tabs
+    // and close button are the page's neighbours).
+    PanelComponent* outer = *it;
+    for (PanelComponent* p : panels)
+      if (p != outer && outer->GetNode()->IsChildOf(p->GetNode())) outer = p;
+    if (!Buttons(outer).empty()) return outer;
+  }
   return nullptr;
 }
 
@@ -147,10 +206,9 @@ void KeyboardPlay::OnKey(const engine::KeyPress& press) {
 }
 
 void KeyboardPlay::PanelKey(PanelComponent* panel, const engine::KeyPress& press) {
-  std::vector<PanelButton*> buttons = Buttons(panel);
+  std::vector<Node*> buttons = Buttons(panel);
   if (buttons.empty()) return;
-  auto at = std::find_if(buttons.begin(), buttons.end(),
-                         [&](PanelButton* b) { return b->GetNode() == focusButton_.Get(); });
+  auto at = std::find(buttons.begin(), buttons.end(), focusButton_.Get());
   int i = at == buttons.end() ? -1 : static_cast<int>(at - buttons.begin());
   if (i < 0 && focusButton_.Get()) focusButton_ = {};
   const int n = static_cast<int>(buttons.size());
@@ -162,14 +220,15 @@ void KeyboardPlay::PanelKey(PanelComponent* panel, const engine::KeyPress& press
     i = i < 0 ? 0 : (i + 1) % n;
   } else if (press.key == Key::Enter) {
     if (i < 0) i = 0;
-    else if (auto* button = buttons[i]->GetNode()->GetComponent<engine::Button>()) {
+    else if (auto* button = buttons[i]->GetComponent<engine::Button>()) {
       button->Click();
       return;
     }
   } else {
     return;
   }
-  focusButton_ = buttons[i]->GetNode();
+  focusButton_ = buttons[i];
+  ScrollIntoView(buttons[i]);
 }
 
 void KeyboardPlay::TableKey(const engine::KeyPress& press) {
@@ -264,11 +323,11 @@ void KeyboardPlay::ClampFocus() {
 std::string KeyboardPlay::FocusText() const {
   if (!FrameShown()) return "";
   if (Node* b = focusButton_.Get()) {
-    for (PanelComponent* p : OpenPanels(*GetWorld()))
-      if (b->IsChildOf(p->GetNode()))
-        if (auto* pb = b->GetComponent<PanelButton>())
-          return std::string("panel ") + p->PanelName() + " button " + std::to_string(pb->Index);
-    return "";
+    const PanelComponent* owner = Owner(b);
+    if (!owner) return "";
+    if (auto* pb = b->GetComponent<PanelButton>())
+      return std::string("panel ") + owner->PanelName() + " button " + std::to_string(pb->Index);
+    return std::string("panel ") + owner->PanelName() + " item " + b->Name();
   }
   game::NewGamePage* page = game::NewGamePage::Instance();
   if (page && !page->DealCardsTotalList[column_].empty() && page->SelectedCardsList.empty())
@@ -290,7 +349,7 @@ void KeyboardPlay::LateUpdate() {
       // A panel opened while the keyboard is in use takes the focus on its first button.
       Node* b = focusButton_.Get();
       if (!Visible(b) || !b->IsChildOf(panel->GetNode())) {
-        b = Buttons(panel).front()->GetNode();
+        b = Buttons(panel).front();
         focusButton_ = b;
       }
       box.Add(b);

@@ -33,7 +33,8 @@ class KeyboardPlay : public engine::Component {
   void OnDestroy() override;
 
   // What the keyboard points at, for the headless state: "" when hidden,
-  // "column C card I" / "column C" on the table, "panel NAME button INDEX".
+  // "column C card I" / "column C" on the table, "panel NAME button INDEX",
+  // "panel NAME item NODE" for an entry of a list (a calendar day, a theme tile).
   std::string FocusText() const;
   bool FrameShown() const;
 

@@ -140,3 +140,29 @@ TEST(TrophyLevels, ThresholdsAndTexts) {
 }
 
 }  // namespace dailytest
+
+namespace dailytest {
+
+// With the keyboard alone: Tab reaches the day cells as well as the buttons,
+// Enter on a day selects it; days that cannot be played take no focus.
+TEST_F(CalendarApp, TheKeyboardReachesAndSelectsTheDays) {
+  BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  OpenCalendar();
+  auto focus = [&] { return State()["keyboard"].get<std::string>(); };
+  auto walkTo = [&](const std::string& want) {
+    for (int i = 0; i < 60 && focus() != want; ++i) ASSERT_TRUE(Ok(Run("key Tab")));
+    ASSERT_EQ(focus(), want);
+  };
+  walkTo("panel DailyChallengePanel item Day12");
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(0.2f);
+  EXPECT_EQ(Calendar()["selected"], 12);
+  EXPECT_EQ(Cell(12)["selected"], true);
+  // Days after today take no focus.
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(Ok(Run("key Tab")));
+    ASSERT_NE(focus(), "panel DailyChallengePanel item Day16");
+  }
+}
+
+}  // namespace dailytest

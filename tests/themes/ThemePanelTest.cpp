@@ -244,6 +244,62 @@ TEST_F(ThemeGame, TooFewCoinsOfferTheCoinVideoAndSpendNothing) {
   EXPECT_TRUE(PanelOpen("ThemePanel"));
 }
 
+// With the keyboard alone: Tab reaches the tabs and the close button around a
+// page, the entries of the page shown (a picker's faces, the theme tiles in
+// their scrolling list, landscape), and Enter presses them.
+TEST_F(ThemeGame, TheKeyboardWalksTabsPagesAndThemeTiles) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("rotate landscape")));
+  Wait(1);
+  auto& s = profile::CommonSetting::Instance();
+  Tap(NewGamePage::Instance()->btnDaily);
+  ASSERT_TRUE(ThemePanel::Instance());
+  auto focus = [&] {
+    const std::string state = Run("state");
+    const auto at = state.find("\"keyboard\":\"");
+    return at == std::string::npos ? std::string() : state.substr(at + 12, state.find('"', at + 12) - at - 12);
+  };
+  // Walks forward until the focus text is `want` (at most 40 keys).
+  auto walkTo = [&](const std::string& want) {
+    for (int i = 0; i < 40 && focus() != want; ++i) ASSERT_TRUE(Ok(Run("key Tab")));
+    ASSERT_EQ(focus(), want);
+  };
+  walkTo("panel ThemePanel button 2");
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(0.5f);
+  walkTo("panel CardFacePanel button 4");
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(0.5f);
+  EXPECT_EQ(s.CardFace, 3);
+  walkTo("panel ThemePanel button 3");
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(1.5f);
+  ASSERT_TRUE(ThemePanel3::Instance());
+  ASSERT_GE(ThemePanel3::Instance()->ThemeElementList.size(), 6u);
+  s.Coin = ThemeManager::Instance()->Item(5)->Price;
+  ASSERT_TRUE(ThemeManager::Instance()->Unlock(5));
+  Tile(5)->RefreshLock();
+  Wait(0.2f);
+  ASSERT_TRUE(Tile(5)->Btn->IsInteractable());
+  // The last tile lies below the list's visible part in landscape: the focus
+  // scrolls it into view, and Enter on it chooses the theme.
+  walkTo("panel ThemePanel3 item " + Tile(5)->GetNode()->Name());
+  Wait(0.2f);
+  auto& input = World().Service<engine::PointerInput>();
+  const engine::Rect r = Tile(5)->GetNode()->LocalRect();
+  const engine::Vec2 c = Tile(5)->GetNode()->LocalToWorld({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+  engine::Node* hit = input.Raycast(c);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit == Tile(5)->GetNode() || hit->IsChildOf(Tile(5)->GetNode())) << hit->Name();
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(0.5f);
+  EXPECT_EQ(s.ThemeIndex, 5);
+  walkTo("panel ThemePanel button -1");
+  ASSERT_TRUE(Ok(Run("key Enter")));
+  Wait(0.5f);
+  EXPECT_FALSE(PanelOpen("ThemePanel"));
+}
+
 TEST_F(ThemeGame, ABuiltInChoiceClearsTheThemeAndReleasesItsPictures) {
   Boot();
   auto& s = profile::CommonSetting::Instance();
