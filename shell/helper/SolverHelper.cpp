@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/CommandMode.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -88,14 +89,14 @@ void SolverHelper::Build() {
   root->AddComponent<engine::Canvas>()->SetSortingOrder(50);
   root_ = root;
 
-  engine::Image* box = kit::Box(root, "Note", {0, 180}, {560, 96}, {0.08f, 0.10f, 0.12f, 0.88f});
+  engine::Image* box = kit::Box(root, "Note", {0, -330}, {560, 96}, {0.08f, 0.10f, 0.12f, 0.88f});
   box->GetNode()->SetActive(false);
   note_ = box->GetNode();
   noteText_ = kit::Label(box->GetNode(), "Text", {0, 0}, {520, 80}, 30, {1, 1, 1, 1}, "", "");
 
   Node* button = root->CreateChild("BtnAutoFinish");
   button->SetSize({320, 84});
-  button->SetAnchoredPosition({0, -420});
+  button->SetAnchoredPosition({0, -450});
   RoundedShape::Attach(button, style::Rounded::Fill, style::Gold);
   kit::Label(button, "Text", {0, 0}, {300, 72}, style::ButtonTextSize, style::Ink, "Helper.AutoFinish", "Auto-finish");
   button->AddComponent<engine::Button>()->OnClick.Subscribe([this] { AutoFinish(); });
@@ -181,6 +182,8 @@ void SolverHelper::Collect() {
     const char* key = outcome->result == qs::SolveResult::kWinnable     ? "Helper.StillWinnable"
                       : outcome->result == qs::SolveResult::kUnwinnable ? "Helper.NoLongerWinnable"
                                                                         : "Helper.CantTell";
+    engine::Log::Info(std::string("SolverHelper: ") + key + " after " + std::to_string(outcome->seconds) + " s, " +
+                      std::to_string(outcome->nodes) + " positions");
     if (purpose == Purpose::Ask) {
       ShowNote(key);
     } else if (purpose == Purpose::Finish) {
