@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/AffineQuad.h"
 #include "engine/render/PicturePrefetch.h"
 
 namespace engine {
@@ -538,7 +539,8 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
     SDL_UnlockSurface(dst);
   }
   inset = OpaqueInset(dst);
-  SDL_Texture* copy = MakeTexture(renderer_, dst);
+  // Lockable: turned pictures read their pixels (DrawQuadAffine).
+  SDL_Texture* copy = MakeTexture(renderer_, dst, true);
   SDL_FreeSurface(dst);
   if (!copy) return nullptr;
   // A size seen for the first time may be a frame of a scaling animation that
@@ -758,7 +760,8 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       int local[6];
       for (int q = 0; q < vertexCount / 4; ++q) {
         for (int i = 0; i < 6; ++i) local[i] = indices[q * 6 + i] - q * 4;
-        if (!DrawQuadFast(tex, vertices + q * 4, local)) AddGeometry(tex, vertices + q * 4, 4, local, 6);
+        if (!DrawQuadFast(tex, vertices + q * 4, local) && !DrawQuadAffine(tex, vertices + q * 4, local))
+          AddGeometry(tex, vertices + q * 4, 4, local, 6);
       }
       return;
     }
@@ -766,18 +769,140 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   AddGeometry(tex, vertices, vertexCount, indices, indexCount);
 }
 
-// SDL's software blended fill is slow (several ms for a full-screen dimmer);
-// this blends straight into the target surface after the queued commands ran.
-bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+SDL_Surface* SdlRenderer::DirectTarget() {
+  if (!software_) return nullptr;
   SDL_Surface* target = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
-  if (!target || !target->format) return false;
+  if (!target || !target->format) return nullptr;
   const Uint32 fmt = target->format->format;
-  if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) return false;
+  if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) return nullptr;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   SDL_Rect vp;
   SDL_RenderGetViewport(renderer_, &vp);
-  if (sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0) return false;
+  if (sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0) return nullptr;
+  return target;
+}
+
+bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const int* idx) {
+  if (!software_ || !tex || !tex->Lockable()) return false;
+  for (int i = 1; i < 4; ++i)
+    if (v[i].color.r != v[0].color.r || v[i].color.g != v[0].color.g || v[i].color.b != v[0].color.b ||
+        v[i].color.a != v[0].color.a)
+      return false;
+  // Screen point = origin + u * axisU + v * axisV (y down), from vertices 0, 1, 2.
+  auto screen = [&](int i) { return Vec2{v[i].position.x, height_ - v[i].position.y}; };
+  const Vec2 p0 = screen(0), p1 = screen(1), p2 = screen(2), p3 = screen(3);
+  const float du1 = v[1].uv.x - v[0].uv.x, dv1 = v[1].uv.y - v[0].uv.y;
+  const float du2 = v[2].uv.x - v[0].uv.x, dv2 = v[2].uv.y - v[0].uv.y;
+  const float det = du1 * dv2 - du2 * dv1;
+  if (std::fabs(det) < 1e-9f) return false;
+  const float ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
+  const Vec2 axisU{(ex1 * dv2 - ex2 * dv1) / det, (ey1 * dv2 - ey2 * dv1) / det};
+  const Vec2 axisV{(ex2 * du1 - ex1 * du2) / det, (ey2 * du1 - ey1 * du2) / det};
+  const Vec2 origin{p0.x - v[0].uv.x * axisU.x - v[0].uv.y * axisV.x,
+                    p0.y - v[0].uv.x * axisU.y - v[0].uv.y * axisV.y};
+  // The fourth corner must follow the same mapping, and the two triangles
+  // must cover the quad once (not fold over one half).
+  const Vec2 at3{origin.x + v[3].uv.x * axisU.x + v[3].uv.y * axisV.x,
+                 origin.y + v[3].uv.x * axisU.y + v[3].uv.y * axisV.y};
+  if (std::fabs(at3.x - p3.x) > 0.25f || std::fabs(at3.y - p3.y) > 0.25f) return false;
+  float su0 = v[0].uv.x, su1 = su0, sv0 = v[0].uv.y, sv1 = sv0;
+  for (int i = 1; i < 4; ++i) {
+    su0 = std::min(su0, v[i].uv.x);
+    su1 = std::max(su1, v[i].uv.x);
+    sv0 = std::min(sv0, v[i].uv.y);
+    sv1 = std::max(sv1, v[i].uv.y);
+  }
+  if (su0 < -1e-4f || sv0 < -1e-4f || su1 > 1 + 1e-4f || sv1 > 1 + 1e-4f) return false;  // a repeated picture
+  const float quadArea = std::fabs(axisU.x * axisV.y - axisU.y * axisV.x) * (su1 - su0) * (sv1 - sv0);
+  float area = 0;
+  for (int t = 0; t < 6; t += 3) {
+    const Vec2 a = screen(idx[t]), b = screen(idx[t + 1]), c = screen(idx[t + 2]);
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  }
+  if (quadArea < 1e-3f) return true;  // nothing to see
+  if (std::fabs(area - quadArea) > 0.01f * quadArea) return false;
+  const Color c = v[0].color;
+  const Uint8 r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b), a = ToByte(c.a);
+  if (a == 0) return true;
+  SDL_Surface* target = DirectTarget();
+  if (!target) return false;
+
+  // The picture part is first made at the drawn size (and tint), as for the
+  // upright copies, so that nearest sampling lands about one texel a pixel.
+  const float lenU = std::hypot(axisU.x, axisU.y), lenV = std::hypot(axisV.x, axisV.y);
+  SDL_Texture* native = tex->Native();
+  int texW = tex->Width(), texH = tex->Height();
+  {
+    float factor = std::max(lenU / texW, lenV / texH);
+    int level = 0;
+    while (factor < 0.5f && level < SdlTexture::kMaxLevels) {
+      factor *= 2;
+      ++level;
+    }
+    if (level > 0)
+      if (const SdlTexture::Level* l = tex->LevelAt(level, renderer_)) {
+        native = l->texture;
+        texW = l->w;
+        texH = l->h;
+      }
+  }
+  SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)), 0, 0};
+  src.w = static_cast<int>(std::lround(su1 * texW)) - src.x;
+  src.h = static_cast<int>(std::lround(sv1 * texH)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return true;
+  const int w = std::max(1, static_cast<int>(std::lround(lenU * (su1 - su0))));
+  const int h = std::max(1, static_cast<int>(std::lround(lenV * (sv1 - sv0))));
+  const std::uint32_t key = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+  SDL_Texture* use = native;
+  SDL_Rect from = src;
+  bool temporary = false;
+  if (w != src.w || h != src.h || key != 0xFFFFFFFFu) {
+    int inset = -1;
+    SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, inset);
+    if (!copy) return false;
+    use = copy;
+    from = {0, 0, w, h};
+  }
+  Flush();
+  SDL_RenderFlush(renderer_);  // what was drawn before lies underneath
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(use, nullptr, &pixels, &pitch) != 0) {
+    if (temporary) SDL_DestroyTexture(use);
+    return false;
+  }
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  bool visible = true;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    visible = SDL_IntersectRect(&bounds, &clip, &bounds);
+  }
+  if (visible) {
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const affine::Target into{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, bounds.x, bounds.y,
+                              bounds.x + bounds.w, bounds.y + bounds.h};
+    const affine::Picture picture{static_cast<const std::uint32_t*>(pixels) + from.y * (pitch / 4) + from.x,
+                                  pitch / 4, from.w, from.h};
+    // Texel (s, t) of the part sits at picture coordinates (su0 + s / w ..., sv0 + t / h ...).
+    const float stepU = (su1 - su0) / from.w, stepV = (sv1 - sv0) / from.h;
+    const Vec2 corner{origin.x + su0 * axisU.x + sv0 * axisV.x, origin.y + su0 * axisU.y + sv0 * axisV.y};
+    affine::Draw(into, picture, corner.x, corner.y, axisU.x * stepU, axisU.y * stepU, axisV.x * stepV,
+                 axisV.y * stepV);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+  SDL_UnlockTexture(use);
+  if (temporary) SDL_DestroyTexture(use);
+  ++frameCalls_;
+  return true;
+}
+
+// SDL's software blended fill is slow (several ms for a full-screen dimmer);
+// this blends straight into the target surface after the queued commands ran.
+bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+  SDL_Surface* target = DirectTarget();
+  if (!target) return false;
   SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
   area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
   area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;

@@ -2,7 +2,8 @@
 // The SDL2 renderer: draws into a window (accelerated with vsync, software when
 // no accelerated driver exists) or into an offscreen surface with the software
 // renderer (headless screenshots, benchmarks). Affine quads and fans go through
-// SDL_RenderGeometry; consecutive triangles with one texture are batched into
+// SDL_RenderGeometry (the software renderer draws turned pictures itself, see
+// AffineQuad.h); consecutive triangles with one texture are batched into
 // one call. Axis-aligned quads (most images) take SDL's rectangle copy, which
 // the software renderer blits far faster; there a scaled or tinted quad is
 // copied one to one from a cached copy of its picture at the drawn size and
@@ -81,6 +82,12 @@ class SdlRenderer : public Renderer {
   void Flush();
   void DropPreparedCopies();
   bool DrawQuadFast(const SdlTexture* texture, const Vertex* v, const int* indices);
+  // A turned (or sheared) picture quad drawn by our own rasteriser into the
+  // software target; false when it is not one it can draw.
+  bool DrawQuadAffine(const SdlTexture* texture, const Vertex* v, const int* indices);
+  // The surface the software renderer draws into, when it is one we can draw
+  // into directly (32-bit, no scale or viewport offset); nullptr otherwise.
+  SDL_Surface* DirectTarget();
   bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,

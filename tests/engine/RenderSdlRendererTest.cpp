@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/World.h"
@@ -21,6 +23,8 @@ using testing::TempDir;
 struct Pixel {
   int r, g, b, a;
 };
+
+int ToByteForTest(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 Pixel At(const std::vector<unsigned char>& px, int w, int h, int x, int yUp) {
   const size_t i = (static_cast<size_t>(h - 1 - yUp) * w + x) * 4;
@@ -409,6 +413,99 @@ TEST(SdlRenderer, MostlyOpaquePicturesBlendOnlyWhereTheyAreSeeThrough) {
                           << ": " << got[ch] << " instead of " << want[ch];
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Turned pictures (cards flying in a circle) are drawn by the software
+// renderer's own rasteriser: every pixel is checked against the picture
+// mapped back through the turn, at its own size and scaled, plain and tinted,
+// with a see-through strip that must blend and a clip that must cut.
+TEST(SdlRenderer, TurnedPicturesMatchTheirMappedPixelsInsideTheClip) {
+  constexpr int W = 40, H = 24, S = 160;
+  std::vector<unsigned char> pic(static_cast<size_t>(W) * H * 4);
+  auto texel = [](int x, int y) {
+    // Four coloured quarters; the strip x >= 30 is mostly see-through.
+    const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 200, 40}};
+    const unsigned char* c = colours[(x >= 20 ? 1 : 0) + (y >= 12 ? 2 : 0)];
+    return std::array<int, 4>{c[0], c[1], c[2], x >= 30 ? 64 : 255};
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const auto t = texel(x, y);
+      for (int k = 0; k < 4; ++k) pic[(static_cast<size_t>(y) * W + x) * 4 + k] = static_cast<unsigned char>(t[k]);
+    }
+  struct Case {
+    float scale, degrees;
+    Color tint;
+  };
+  const Case cases[] = {{1, 30, Color::White()},
+                        {2.5f, -50, Color::White()},
+                        {2.5f, 120, Color::Rgb255(255, 128, 64)},
+                        {1.7f, 200, Color::White()}};
+  for (const Case& cs : cases) {
+    auto r = SdlRenderer::Offscreen(S, S);
+    ASSERT_TRUE(r);
+    auto tex = r->TextureFromRgba(pic.data(), W, H);
+    ASSERT_TRUE(tex);
+    const float rad = cs.degrees * 3.14159265f / 180, cx = 80, cy = 80;
+    const float co = std::cos(rad), si = std::sin(rad);
+    // Picture point (px, py), y down, to the screen (y down).
+    auto toScreen = [&](float px, float py) {
+      const float dx = (px - W / 2.f) * cs.scale, dy = (py - H / 2.f) * cs.scale;
+      return Vec2{cx + dx * co - dy * si, cy + dx * si + dy * co};
+    };
+    Vertex v[4];
+    const Vec2 corners[4] = {{0, H}, {W, H}, {W, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 at = toScreen(corners[k].x, corners[k].y);
+      v[k] = {{at.x, S - at.y}, cs.tint, {corners[k].x / W, corners[k].y / H}};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const Rect clip{0, 0, 110, S};  // the columns from 110 on stay untouched
+    // Twice: the first frame draws from a copy made for that frame only, the
+    // second from the kept copy.
+    std::vector<std::uint32_t> out;
+    for (int frame = 0; frame < 2; ++frame) {
+      r->BeginFrame({0, 0, 0, 1});
+      r->SetClipRect(&clip);
+      r->DrawTriangles(tex.get(), v, 4, idx, 6);
+      r->SetClipRect(nullptr);
+      r->EndFrame();
+      ASSERT_TRUE(r->ReadPixels(out));
+    }
+    const int tint[3] = {ToByteForTest(cs.tint.r), ToByteForTest(cs.tint.g), ToByteForTest(cs.tint.b)};
+    int wrong = 0, inside = 0;
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) {
+        // Back through the turn from the pixel centre.
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const float px = (dx * co + dy * si) / cs.scale + W / 2.f, py = (-dx * si + dy * co) / cs.scale + H / 2.f;
+        // Pixel centres a hair from a texel edge may round either way; scaled,
+        // the picture is filtered across a texel either side of an edge.
+        const float m = cs.scale == 1 ? 0.05f : 1.0f, edge = 1.5f / cs.scale;
+        auto near = [&](float p, float line) { return std::fabs(p - line) < m; };
+        const bool out0 = px < -edge || py < -edge || px > W + edge || py > H + edge;
+        const bool in = px > m && py > m && px < W - m && py < H - m && !near(px, 20) && !near(px, 30) &&
+                        !near(py, 12);
+        int want[3] = {0, 0, 0};
+        if (x >= 110) {
+          // clipped: black
+        } else if (in) {
+          ++inside;
+          const auto t = texel(static_cast<int>(px), static_cast<int>(py));
+          for (int ch = 0; ch < 3; ++ch) want[ch] = (t[ch] * tint[ch] / 255) * t[3] / 255;
+        } else if (!out0) {
+          continue;  // an edge pixel: either side will do
+        }
+        const std::uint32_t o = out[static_cast<size_t>(y) * S + x];
+        const int got[3] = {int((o >> 16) & 0xFF), int((o >> 8) & 0xFF), int(o & 0xFF)};
+        for (int ch = 0; ch < 3; ++ch)
+          if (std::abs(got[ch] - want[ch]) > 3 && wrong++ < 5)
+            ADD_FAILURE() << "scale " << cs.scale << " turn " << cs.degrees << " x " << x << " y " << y
+                          << " channel " << ch << ": " << got[ch] << " instead of " << want[ch];
+      }
+    EXPECT_EQ(wrong, 0) << "scale " << cs.scale << " turn " << cs.degrees;
+    EXPECT_GT(inside, W * H / 2) << "the picture lies on the screen";
   }
 }
 
