@@ -4,6 +4,7 @@
 
 #include "daily/DailyArt.h"
 #include "daily/DailyChallengePanel.h"
+#include "daily/DailyWinRecord.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
@@ -116,17 +117,9 @@ void DailyChallengeWinPanel::Show() {
   // 7. The day and the month, only with trusted time.
   showSuccessEffect = false;
   if (TrustedTimeValid()) {
-    const DateTime day = data.DailyDateTime.Date();
-    const int64_t key = profile::PlayerData::DayKey(day);
-    auto it = player.DayDailyInfoDic.find(key);
-    showSuccessEffect = it == player.DayDailyInfoDic.end() || it->second == 0;
-    const bool onTheDay = TrustedNow().Date() == day;
-    player.DayDailyInfoDic[key] = onTheDay ? 1 : 2;
-    if (RubyImage) RubyImage->SetActive(onTheDay);
-    if (showSuccessEffect) ++player.MonthDailyInfoDic[profile::PlayerData::MonthKey(day)];
-    // The day's record is kept at once, not only at the next pause.
-    player.SaveData();
-    profile::ProfileStorage::Store().Flush();
+    const DailyWinRecord record = RecordDailyWin(data.DailyDateTime, TrustedNow());
+    showSuccessEffect = record.firstWin;
+    if (RubyImage) RubyImage->SetActive(record.onTheDay);
   } else if (RubyImage) {
     RubyImage->SetActive(false);
   }

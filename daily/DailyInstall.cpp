@@ -4,11 +4,13 @@
 
 #include "daily/DailyCommands.h"
 #include "daily/DailyTemplates.h"
+#include "daily/DailyWinRecord.h"
 #include "daily/TimeManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/BuildSettings.h"
 #include "profile/AppConfig.h"
+#include "profile/GameData.h"
 #include "shell/ShellBoot.h"
 #include "shell/TimeCalls.h"
 
@@ -50,6 +52,12 @@ void BuildTimeManager(engine::World& world) {
   engine::Node* node = world.CreateNode("TimeManager");
   world.DontDestroyOnLoad(node);
   auto* manager = node->AddComponent<TimeManager>();
+  // A daily game still in its win (the program ended during the celebration)
+  // is credited by the root object at start-up; its day is recorded here once
+  // the trusted clock answers.
+  const auto& data = profile::GameData::Instance();
+  if (data.state == profile::GameState::Win && data.DailyChallenge) RememberUnrecordedDailyWin(data.DailyDateTime);
+  manager->onSynced = [] { RecordPendingDailyWin(); };
   auto* options = world.FindService<DailyOptions>();
   if (options && options->systemClock) manager->monotonicNow = SteadySeconds;
 }

@@ -1,5 +1,8 @@
 // The daily deals through the calendar's play button against a loopback deal
 // server: download, cache, variants, the mirror order, broken answers.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "CalendarFixture.h"
@@ -109,9 +112,16 @@ TEST_F(DailyDeal, TheGameInProgressIsKeptUntilTheDealArrives) {
   Wait(2);
   ASSERT_EQ(Table()["steps"], 1);
   const std::string before = DealOnTable();
+  SetDealServers(deals.Format("held"), deals.Format("held"));
   ASSERT_TRUE(Ok(Run("daily play 20310312")));
   ASSERT_TRUE(daily::DailyDeals::Of(World()).IsLoading());
-  Tick(0.5f);  // the request is still under way
+  for (int i = 0; i < 2000 && deals.Requests("held") < 1; ++i) {
+    World().Service<engine::HttpClient>().Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(deals.Requests("held"), 1);
+  Tick(0.5f);  // the answer is held back
+  ASSERT_TRUE(daily::DailyDeals::Of(World()).IsLoading());
   ASSERT_TRUE(Ok(Run("pause")));
   auto& data = profile::GameData::Instance();
   EXPECT_EQ(data.state, profile::GameState::Playing);
@@ -123,6 +133,7 @@ TEST_F(DailyDeal, TheGameInProgressIsKeptUntilTheDealArrives) {
   for (const auto& list : data.PokerCardOptionsLists) cards += static_cast<int>(list.size());
   EXPECT_EQ(cards, 104) << "the saved table holds the game in progress";
   ASSERT_TRUE(Ok(Run("resume")));
+  deals.Release();
   Settle();
   Wait(2.5f);
   EXPECT_TRUE(data.DailyChallenge);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CalendarFixture.h"
+#include "celebrations/WinAnimations.h"
 #include "daily/DailyChallengePanel.h"
 #include "daily/DailyChallengeWinPanel.h"
 #include "daily/DailyDeals.h"
@@ -255,6 +256,44 @@ TEST_F(YearView, MonthsRunBackFromTheCurrentOneAndAFullMonthShowsTheGoldCup) {
   EXPECT_EQ(year->SelectedMonth(), 2);
   EXPECT_EQ(year->DescText->GetText(), "All trophies of this month won!");
   EXPECT_EQ(year->CurrentCup->GetSprite()->Name(), "cup3");
+}
+
+}  // namespace dailytest
+
+namespace dailytest {
+
+// The program ends (saving as on a pause) while a daily win's celebration
+// plays: the next start credits the win, and records the day and the month's
+// count once the trusted clock has answered.
+TEST_F(DailyWin, ADailyWinEndedDuringItsCelebrationIsRecordedAtTheNextStart) {
+  MakeApp();
+  celebrations::InstallCelebrations(World());
+  BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  ASSERT_TRUE(Ok(Run("daily play 20310315")));
+  Settle();
+  Wait(2.5f);
+  ASSERT_TRUE(Ok(Run("celebrate 3")));
+  Wait(1);
+  ASSERT_EQ(State()["table"]["state"], "Win");
+  ASSERT_FALSE(Open("DailyChallengeWinPanel"));
+  ASSERT_TRUE(Ok(Run("pause")));
+  EXPECT_EQ(DayState(2031, 3, 15), 0) << "not yet recorded";
+
+  app_.reset();
+  ResetRecords();
+  MakeApp();
+  Boot(2);
+  ASSERT_TRUE(Time()->TimeSync);
+  EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 1);
+  EXPECT_EQ(DayState(2031, 3, 15), 1);
+  EXPECT_EQ(MonthCount("20313"), 1);
+  // Recorded once: a later synchronisation changes nothing.
+  Time()->StartTimeSync();
+  Settle();
+  Wait(1);
+  EXPECT_EQ(MonthCount("20313"), 1);
+  ResetRecords();
+  EXPECT_EQ(DayState(2031, 3, 15), 1) << "the record is stored";
 }
 
 }  // namespace dailytest

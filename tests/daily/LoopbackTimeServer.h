@@ -159,6 +159,7 @@ class DealServer : public Loopback {
         return;
       }
       if (which == "short") text = text.substr(0, text.rfind('_'));
+      if (which == "held") Gate();  // answers once Release() is called
       r.set_content(text, "application/octet-stream");
     });
     Start();
