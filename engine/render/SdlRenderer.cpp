@@ -625,7 +625,17 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     }
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderFillRectF(renderer_, &dst);
+    if (software_) {
+      // Edges rounded as the software path rounds a picture's (SDL's float
+      // fill cuts them off), so that a flat rectangle and a picture beside it
+      // meet without a seam.
+      SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
+      area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
+      area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
+      if (area.w > 0 && area.h > 0) SDL_RenderFillRect(renderer_, &area);
+    } else {
+      SDL_RenderFillRectF(renderer_, &dst);
+    }
     ++frameCalls_;
     return true;
   }

@@ -511,3 +511,50 @@ TEST(SdlRenderer, TurnedPicturesMatchTheirMappedPixelsInsideTheClip) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A flat rectangle and a picture that meet at a fractional position (a panel's
+// body and its corner picture in a window smaller than the layout) share the
+// rounded edge: no column between them stays unpainted, none is painted twice
+// over the outside.
+TEST(SdlRenderer, FlatRectanglesAndPicturesMeetWithoutASeamAtFractionalEdges) {
+  TempDir dir;
+  dir.Png("Textures/white.png", 16, 16, 255, 255, 255);
+  World w;
+  Resources& res = *w.EmplaceService<Resources>(dir.Path());
+  auto r = SdlRenderer::Offscreen(60, 20);
+  ASSERT_TRUE(r);
+  for (float start : {10.6f, 10.4f, 10.5f}) {
+    Node* flat = w.CreateNode("flat");
+    flat->SetPivot({0, 0});
+    flat->SetLocalPosition({start, 5, 0});
+    flat->SetSize({10, 10});
+    flat->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    Node* pic = w.CreateNode("pic");
+    pic->SetPivot({0, 0});
+    pic->SetLocalPosition({start + 10, 5, 0});
+    pic->SetSize({10, 10});
+    pic->AddComponent<Image>(res.GetSprite("Textures/white"));
+    SceneDrawer d(*r);
+    d.DrawFrame(w, {0, 0, 0, 1});
+    const std::string shot = dir.File("seam.png");
+    ASSERT_TRUE(r->SaveScreenshot(shot));
+    std::vector<unsigned char> px;
+    int sw = 0, sh = 0;
+    ASSERT_TRUE(DecodeImageFile(shot, px, sw, sh));
+    const int first = static_cast<int>(std::lround(start)), last = static_cast<int>(std::lround(start + 20)) - 1;
+    for (int x = first; x <= last; ++x) EXPECT_GT(At(px, sw, sh, x, 10).r, 240) << "column " << x << " from " << start;
+    EXPECT_LT(At(px, sw, sh, first - 1, 10).r, 10) << start;
+    EXPECT_LT(At(px, sw, sh, last + 1, 10).r, 10) << start;
+    EXPECT_LT(At(px, sw, sh, first + 9, 10).g, 10) << "the flat part ends where the picture starts, " << start;
+    EXPECT_GT(At(px, sw, sh, first + 10, 10).g, 240) << start;
+    flat->Destroy();
+    pic->Destroy();
+    w.Tick(0);
+  }
+}
+
+}  // namespace
+}  // namespace engine
