@@ -38,10 +38,33 @@ void Narrow(double start, double step, double limit, int& lo, int& hi) {
   if (to < hi) hi = static_cast<int>(std::max<double>(to, lo));
 }
 
+// a * (256 - f) + b * f over two 8-bit channels held 16 bits apart.
+inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  return ((a * (256 - f) + b * f) >> 8) & 0x00FF00FFu;
+}
+
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  return Lerp2(a & 0x00FF00FFu, b & 0x00FF00FFu, f) | (Lerp2((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu, f) << 8);
+}
+
+inline std::uint32_t Premultiply(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  if (a == 255) return p;
+  return (a << 24) | (Div255(((p >> 16) & 0xFF) * a) << 16) | (Div255(((p >> 8) & 0xFF) * a) << 8) |
+         Div255((p & 0xFF) * a);
+}
+
+// A premultiplied colour over dst.
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t ia = 255 - (src >> 24);
+  return ((src >> 24) + Div255((dst >> 24) * ia)) << 24 | (((src >> 16) & 0xFF) + Div255(((dst >> 16) & 0xFF) * ia)) << 16 |
+         (((src >> 8) & 0xFF) + Div255(((dst >> 8) & 0xFF) * ia)) << 8 | ((src & 0xFF) + Div255((dst & 0xFF) * ia));
+}
+
 }  // namespace
 
 void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX, float sAxisY,
-          float tAxisX, float tAxisY) {
+          float tAxisX, float tAxisY, bool smooth) {
   const int w = picture.width, h = picture.height;
   if (!target.pixels || !picture.pixels || w <= 0 || h <= 0) return;
   const double det = static_cast<double>(sAxisX) * tAxisY - static_cast<double>(sAxisY) * tAxisX;
@@ -78,6 +101,37 @@ void Draw(const Target& target, const Picture& picture, float originX, float ori
     std::int32_t s = static_cast<std::int32_t>(std::floor((s0 + lo * dsdx) * kOne));
     std::int32_t t = static_cast<std::int32_t>(std::floor((t0 + lo * dtdx) * kOne));
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + bx0;
+    if (smooth) {
+      // Between the four texels around the point (their centres at + 0.5),
+      // the picture's outer texels repeated at its edges; see-through texels
+      // are mixed premultiplied, so they lend no colour.
+      const int lastX = w - 1, lastY = h - 1;
+      for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
+        if (static_cast<std::uint32_t>(s >> 16) >= uw || static_cast<std::uint32_t>(t >> 16) >= uh) continue;
+        const std::int32_t ss = s - 32768, tt = t - 32768;
+        const int x0 = ss >> 16, y0 = tt >> 16;
+        const std::uint32_t fx = (static_cast<std::uint32_t>(ss) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(tt) >> 8) & 0xFF;
+        const int xa = std::clamp(x0, 0, lastX), xb = std::clamp(x0 + 1, 0, lastX);
+        const std::uint32_t* r0 = picture.pixels + static_cast<std::ptrdiff_t>(std::clamp(y0, 0, lastY)) * picture.stride;
+        const std::uint32_t* r1 = picture.pixels + static_cast<std::ptrdiff_t>(std::clamp(y0 + 1, 0, lastY)) * picture.stride;
+        std::uint32_t p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+        if ((p00 & p01 & p10 & p11) >> 24 == 255) {
+          out[i] = Lerp(Lerp(p00, p01, fx), Lerp(p10, p11, fx), fy) | 0xFF000000u;
+          continue;
+        }
+        p00 = Premultiply(p00);
+        p01 = Premultiply(p01);
+        p10 = Premultiply(p10);
+        p11 = Premultiply(p11);
+        const std::uint32_t p = Lerp(Lerp(p00, p01, fx), Lerp(p10, p11, fx), fy);
+        const std::uint32_t a = p >> 24;
+        if (a == 255)
+          out[i] = p;
+        else if (a != 0)
+          out[i] = Over(p, out[i]);
+      }
+      continue;
+    }
     for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
       const auto si = static_cast<std::uint32_t>(s >> 16), ti = static_cast<std::uint32_t>(t >> 16);
       if (si >= uw || ti >= uh) continue;

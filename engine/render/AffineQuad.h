@@ -25,8 +25,9 @@ struct Picture {
 };
 
 // Texel corner (s, t) of `picture` lands on target point origin + s * sAxis +
-// t * tAxis (pixels, y down).
+// t * tAxis (pixels, y down). `smooth` samples between the four nearest
+// texels (for a picture drawn at up to twice or half its size on the fly).
 void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX,
-          float sAxisY, float tAxisX, float tAxisY);
+          float sAxisY, float tAxisX, float tAxisY, bool smooth = false);
 
 }  // namespace engine::affine

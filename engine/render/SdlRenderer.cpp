@@ -793,6 +793,12 @@ SDL_Surface* SdlRenderer::DirectTarget() {
   return target;
 }
 
+bool SdlRenderer::FirstSight(const CopyKey& key) {
+  if (copyIndex_.count(key)) return false;
+  if (seenOnce_.size() > 4096) seenOnce_.clear();
+  return seenOnce_.insert(key).second;
+}
+
 bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const int* idx) {
   if (!software_ || !tex || !tex->Lockable()) return false;
   for (int i = 1; i < 4; ++i)
@@ -867,7 +873,8 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   SDL_Texture* use = native;
   SDL_Rect from = src;
   bool temporary = false;
-  if (w != src.w || h != src.h || key != 0xFFFFFFFFu) {
+  if ((w != src.w || h != src.h || key != 0xFFFFFFFFu) &&
+      (key != 0xFFFFFFFFu || !FirstSight({native, key, src.x, src.y, src.w, src.h, w, h}))) {
     int inset = -1;
     SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, inset);
     if (!copy) return false;
@@ -899,7 +906,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
     const float stepU = (su1 - su0) / from.w, stepV = (sv1 - sv0) / from.h;
     const Vec2 corner{origin.x + su0 * axisU.x + sv0 * axisV.x, origin.y + su0 * axisU.y + sv0 * axisV.y};
     affine::Draw(into, picture, corner.x, corner.y, axisU.x * stepU, axisU.y * stepU, axisV.x * stepV,
-                 axisV.y * stepV);
+                 axisV.y * stepV, use == native && (from.w != w || from.h != h));
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   }
   SDL_UnlockTexture(use);

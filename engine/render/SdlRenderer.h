@@ -84,6 +84,9 @@ class SdlRenderer : public Renderer {
   bool DrawQuadFast(const SdlTexture* texture, const Vertex* v, const int* indices);
   // A turned (or sheared) picture quad drawn by our own rasteriser into the
   // software target; false when it is not one it can draw.
+  // A size seen for the first time (a frame of a growing turned card) is
+  // sampled smoothly from the picture itself or its nearest smaller copy; a
+  // copy at the drawn size is made when the size comes again.
   bool DrawQuadAffine(const SdlTexture* texture, const Vertex* v, const int* indices);
   // The surface the software renderer draws into, when it is one we can draw
   // into directly (32-bit, no scale or viewport offset); nullptr otherwise.
@@ -98,6 +101,10 @@ class SdlRenderer : public Renderer {
   SDL_Texture* PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w, int h,
                             std::uint32_t rgba, bool& temporary, int& inset);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
+  struct CopyKey;
+  // True the first time a copy is asked for (none held, none asked before);
+  // the next ask makes one and keeps it.
+  bool FirstSight(const CopyKey& key);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

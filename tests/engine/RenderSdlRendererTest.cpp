@@ -462,17 +462,33 @@ TEST(SdlRenderer, TurnedPicturesMatchTheirMappedPixelsInsideTheClip) {
     }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     const Rect clip{0, 0, 110, S};  // the columns from 110 on stay untouched
-    // Twice: the first frame draws from a copy made for that frame only, the
-    // second from the kept copy.
+    const Color background = Color::Rgb255(40, 90, 160);
+    const int bg[3] = {40, 90, 160};
+    // The first frame of a new untinted size mixes the four texels around
+    // each point (premultiplied, edges repeated): the reference does the same.
+    auto smooth = [&](float px, float py, int* want) {
+      const float sx = px - 0.5f, sy = py - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+      const float fx = sx - x0, fy = sy - y0;
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const auto t = texel(std::clamp(x0 + (k & 1), 0, W - 1), std::clamp(y0 + (k >> 1), 0, H - 1));
+        const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        for (int ch = 0; ch < 3; ++ch) sum[ch] += wgt * t[ch] * t[3] / 255.f;
+        sum[3] += wgt * t[3];
+      }
+      for (int ch = 0; ch < 3; ++ch) want[ch] = static_cast<int>(std::lround(sum[ch] + bg[ch] * (1 - sum[3] / 255.f)));
+    };
+    // Twice: a size seen for the first time is sampled from the picture
+    // itself, the second frame draws from a copy at the drawn size.
     std::vector<std::uint32_t> out;
     for (int frame = 0; frame < 2; ++frame) {
-      r->BeginFrame({0, 0, 0, 1});
+      r->BeginFrame(background);
       r->SetClipRect(&clip);
       r->DrawTriangles(tex.get(), v, 4, idx, 6);
       r->SetClipRect(nullptr);
       r->EndFrame();
       ASSERT_TRUE(r->ReadPixels(out));
-    }
     const int tint[3] = {ToByteForTest(cs.tint.r), ToByteForTest(cs.tint.g), ToByteForTest(cs.tint.b)};
     int wrong = 0, inside = 0;
     for (int y = 0; y < S; ++y)
@@ -488,14 +504,20 @@ TEST(SdlRenderer, TurnedPicturesMatchTheirMappedPixelsInsideTheClip) {
         const bool in = px > m && py > m && px < W - m && py < H - m && !near(px, 20) && !near(px, 30) &&
                         !near(py, 12);
         int want[3] = {0, 0, 0};
+        const bool firstSmooth = frame == 0 && cs.scale != 1 && cs.tint.r == 1 && cs.tint.g == 1 && cs.tint.b == 1;
         if (x >= 110) {
-          // clipped: black
+          for (int ch = 0; ch < 3; ++ch) want[ch] = bg[ch];  // clipped
+        } else if (firstSmooth && px > 0.05f && py > 0.05f && px < W - 0.05f && py < H - 0.05f) {
+          ++inside;
+          smooth(px, py, want);
         } else if (in) {
           ++inside;
           const auto t = texel(static_cast<int>(px), static_cast<int>(py));
-          for (int ch = 0; ch < 3; ++ch) want[ch] = (t[ch] * tint[ch] / 255) * t[3] / 255;
+          for (int ch = 0; ch < 3; ++ch) want[ch] = ((t[ch] * tint[ch] / 255) * t[3] + bg[ch] * (255 - t[3])) / 255;
         } else if (!out0) {
           continue;  // an edge pixel: either side will do
+        } else {
+          for (int ch = 0; ch < 3; ++ch) want[ch] = bg[ch];
         }
         const std::uint32_t o = out[static_cast<size_t>(y) * S + x];
         const int got[3] = {int((o >> 16) & 0xFF), int((o >> 8) & 0xFF), int(o & 0xFF)};
@@ -504,8 +526,9 @@ TEST(SdlRenderer, TurnedPicturesMatchTheirMappedPixelsInsideTheClip) {
             ADD_FAILURE() << "scale " << cs.scale << " turn " << cs.degrees << " x " << x << " y " << y
                           << " channel " << ch << ": " << got[ch] << " instead of " << want[ch];
       }
-    EXPECT_EQ(wrong, 0) << "scale " << cs.scale << " turn " << cs.degrees;
+    EXPECT_EQ(wrong, 0) << "scale " << cs.scale << " turn " << cs.degrees << " frame " << frame;
     EXPECT_GT(inside, W * H / 2) << "the picture lies on the screen";
+    }
   }
 }
 
