@@ -1,6 +1,6 @@
 #pragma once
 // What the game page asks of the subsystems built around it (alerts, the
-// new-game panel, the back key, the win celebration, ads, appearance). Each
+// new-game panel, the back key, the win celebration, ads, theme pictures). Each
 // subsystem fills in its hook when it starts; an empty hook falls back to the
 // page's own behaviour, so the table works on its own.
 #include <functional>
@@ -36,9 +36,6 @@ struct GamePageHooks {
   // Opens the rules walkthrough of the first-game guide, without the banner;
   // empty: the page opens the template itself.
   std::function<void()> openGuideRules;
-  // Applies background, card back and card face (theme pickers).
-  std::function<void()> refreshAppearance;
-  std::function<void()> refreshBackground;
   // The application root saves the table on pause and quit; when false the
   // page does it itself.
   bool rootSavesTable = false;
@@ -50,8 +47,6 @@ struct GamePageHooks {
   std::function<std::shared_ptr<engine::Sprite>(int index)> themeBackground;
   // Localised text of `group` and `key`; empty when unknown.
   std::function<std::string(const std::string& group, const std::string& key)> localText;
-  // Automatic-rotation freeze during the deal and the win, release after.
-  std::function<void(bool all)> screenAutoRotateSetting;
 };
 
 }  // namespace game

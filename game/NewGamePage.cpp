@@ -107,7 +107,6 @@ void NewGamePage::Start() {
   BindButtons();
   // 5. Appearance, then continue a saved game.
   RefreshBackground();
-  if (Hooks().refreshAppearance) Hooks().refreshAppearance();
   Show();
   // 6. Back key.
   bool registered = false;

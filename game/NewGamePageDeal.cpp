@@ -95,7 +95,6 @@ void NewGamePage::InitialRestartCards() {
 void NewGamePage::DealCards() {
   if (washedCardsList.size() != kDeckSize) return;
   PhoneScreenChange::ScreenAutoRotateSetting(false);
-  if (Hooks().screenAutoRotateSetting) Hooks().screenAutoRotateSetting(false);
   float delay = 0;
   for (int i = 0; i < kInitialDealCount; ++i) {
     PokerCard* card = washedCardsList.back();

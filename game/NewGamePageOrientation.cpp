@@ -80,7 +80,6 @@ void NewGamePage::LayOutForOrientation() {
   if (profile::CommonSetting::Instance().LeftHand) RefreshLeftHandButRefreshOtherPos();
   RefreshPositionAfterLhOrDeviceChange();
   RefreshBackground();
-  if (Hooks().refreshBackground) Hooks().refreshBackground();
 }
 
 void NewGamePage::ApplyArrangement() {
