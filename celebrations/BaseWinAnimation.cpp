@@ -224,6 +224,17 @@ engine::Vec3 BaseWinAnimation::StockPoint() const {
   return {local.x, local.y, 0};
 }
 
+void BaseWinAnimation::FlyAllToStock() {
+  const engine::Vec3 stock = StockPoint();
+  for (int k = 0; k < static_cast<int>(AnimationCardsList.size()); ++k) {
+    game::PokerCard* card = AnimationCardsList[static_cast<size_t>(k)];
+    const float d = 0.02f * (k % 13);
+    StopCard(card);
+    MoveTo(card, stock, 1, d);
+    if (k == 51) AfterMove(d, 1, [this] { AnimationEnd(); });
+  }
+}
+
 bool BaseWinAnimation::Landscape() const { return Page() && Page()->IsLandscape(); }
 
 engine::Vec2 BaseWinAnimation::ReferenceSize() const {

@@ -102,6 +102,9 @@ class BaseWinAnimation : public engine::Component {
 
   // The stock's button in the animation element's local space.
   engine::Vec3 StockPoint() const;
+  // Every card flies back to the stock in 1 s, each group's cards 0.02 s apart;
+  // the celebration ends when the last card lands.
+  void FlyAllToStock();
   // Reference screen of the present orientation (720 x 1280 or 1280 x 720).
   engine::Vec2 ReferenceSize() const;
   bool Landscape() const;

@@ -59,16 +59,7 @@ void CardRandomPositionAnimation::Circle() {
     }
 }
 
-void CardRandomPositionAnimation::Home() {
-  const engine::Vec3 stock = StockPoint();
-  for (int k = 0; k < static_cast<int>(AnimationCardsList.size()); ++k) {
-    game::PokerCard* card = AnimationCardsList[static_cast<size_t>(k)];
-    const float d = 0.02f * (k % 13);
-    StopCard(card);
-    MoveTo(card, stock, 1, d);
-    if (k == 51) AfterMove(d, 1, [this] { AnimationEnd(); });
-  }
-}
+void CardRandomPositionAnimation::Home() { FlyAllToStock(); }
 
 // --- CardRhombusAnimation ---
 
@@ -111,16 +102,7 @@ void CardRhombusAnimation::Circuit() {
   }
 }
 
-void CardRhombusAnimation::Home() {
-  const engine::Vec3 stock = StockPoint();
-  for (int k = 0; k < static_cast<int>(AnimationCardsList.size()); ++k) {
-    game::PokerCard* card = AnimationCardsList[static_cast<size_t>(k)];
-    const float d = 0.02f * (k % 13);
-    StopCard(card);
-    MoveTo(card, stock, 1, d);
-    if (k == 51) AfterMove(d, 1, [this] { AnimationEnd(); });
-  }
-}
+void CardRhombusAnimation::Home() { FlyAllToStock(); }
 
 // --- CardsMoveOutsiteAnimation ---
 

@@ -86,7 +86,7 @@ LocalAdElement* LocalAdElement::Build(Node* parent, engine::Vec2 position, engin
   picture->SetAnchoredPosition({size.y * 0.1f, 0});
   picture->AddComponent<engine::Image>()->SetPreserveAspect(true);
   picture->AddComponent<engine::Button>();
-  // The icon, then the name on one line and the description wrapped below it,
+  // The icon, then the name on one line and its description wrapped below it,
   // all inside the card.
   const float iconSize = std::min(56.f, size.y * 0.5f);
   const float iconX = size.y * 0.2f + picture->Size().x;
