@@ -48,9 +48,13 @@ void PicturePrefetch::Work() {
     }
     done_.notify_all();
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  next_ = files_.size();
-  done_.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    next_ = files_.size();
+    done_.notify_all();
+  }
+  // SDL keeps this thread's error text (a failed load sets one) until told.
+  SDL_TLSCleanup();
 }
 
 SDL_Surface* PicturePrefetch::Take(const std::string& file) {

@@ -124,6 +124,8 @@ class TimeServer : public Loopback {
     });
     Start();
   }
+  // The server thread reads the members below: it stops before they go.
+  ~TimeServer() { Stop(); }
   std::string Url(const std::string& path) const { return Base() + path; }
 
  private:
