@@ -235,6 +235,19 @@ void BaseWinAnimation::FlyAllToStock() {
   }
 }
 
+void BaseWinAnimation::GatherGroups(engine::Node* parent, const std::function<engine::Vec3(int)>& target,
+                                    std::function<void()> then) {
+  for (int g = 3; g >= 0; --g)
+    for (int k = 13 * g + 12; k >= 13 * g; --k) {
+      if (k >= static_cast<int>(AnimationCardsList.size()) || !AnimationCardsList[static_cast<size_t>(k)]) continue;
+      game::PokerCard* card = AnimationCardsList[static_cast<size_t>(k)];
+      Into(card, parent);
+      const float d = 0.35f * g + 0.02f * (k - 13 * g);
+      MoveTo(card, target(g), 1, d);
+      if (k == 51) AfterMove(d, 1, then);
+    }
+}
+
 bool BaseWinAnimation::Landscape() const { return Page() && Page()->IsLandscape(); }
 
 engine::Vec2 BaseWinAnimation::ReferenceSize() const {

@@ -105,6 +105,9 @@ class BaseWinAnimation : public engine::Component {
   // Every card flies back to the stock in 1 s, each group's cards 0.02 s apart;
   // the celebration ends when the last card lands.
   void FlyAllToStock();
+  // Each group of 13 gathers at target(group) inside `parent`, groups 0.35 s and
+  // cards 0.02 s apart, last group first; `then` runs when card 51 has landed.
+  void GatherGroups(engine::Node* parent, const std::function<engine::Vec3(int)>& target, std::function<void()> then);
   // Reference screen of the present orientation (720 x 1280 or 1280 x 720).
   engine::Vec2 ReferenceSize() const;
   bool Landscape() const;

@@ -28,15 +28,8 @@ float Z0(const std::vector<game::PokerCard*>& list) {
 void CardRandomPositionAnimation::AnimationStart() {
   Initialize();
   lineparent = CreateParentTransform();
-  for (int g = 3; g >= 0; --g)
-    for (int k = 13 * g + 12; k >= 13 * g; --k) {
-      game::PokerCard* card = Card(AnimationCardsList, k);
-      if (!card) continue;
-      Into(card, lineparent);
-      const float d = 0.35f * g + 0.02f * (k - 13 * g);
-      MoveTo(card, {0, g % 2 == 0 ? 300.f : -300.f, 0}, 1, d);
-      if (k == 51) AfterMove(d, 1, [this] { Circle(); });
-    }
+  GatherGroups(lineparent,
+               [](int g) { return engine::Vec3{0, g % 2 == 0 ? 300.f : -300.f, 0}; }, [this] { Circle(); });
 }
 
 void CardRandomPositionAnimation::Circle() {
@@ -219,15 +212,8 @@ std::vector<engine::Vec3> CardPigAnimation::SpiralPoints(float W, float z0) {
 void CardPigAnimation::AnimationStart() {
   Initialize();
   lineparent = CreateParentTransform();
-  for (int g = 3; g >= 0; --g)
-    for (int k = 13 * g + 12; k >= 13 * g; --k) {
-      game::PokerCard* card = Card(AnimationCardsList, k);
-      if (!card) continue;
-      Into(card, lineparent);
-      const float d = 0.35f * g + 0.02f * (k - 13 * g);
-      MoveTo(card, {0, 0, 0}, 1, d);
-      if (k == 51) AfterMove(d, 1, [this] { Spiral(); });
-    }
+  GatherGroups(lineparent, [](int) { return engine::Vec3{0, 0, 0}; },
+               [this] { Spiral(); });
 }
 
 void CardPigAnimation::Spiral() {
