@@ -99,6 +99,8 @@ TEST_F(Geometry, RunsGatherAndFlyHome) {
   const engine::Vec3 stock{216, 525, 0};
   const Case cases[] = {
       {10, 2.2f, {{0, {0, 300, 0}}, {12, {0, 300, 0}}, {13, {0, -300, 0}}, {26, {0, 300, 0}}}, 8.93f},
+      // The last group's first card lands one second after its start (1.05 s).
+      {10, 2.1f, {{39, {0, -300, 0}}}, 8.93f},
       {11, 1.3f, {{0, {0, 300, 0}}, {13, {300, 0, 0}}, {26, {0, -300, 0}}, {39, {-300, 0, 0}}}, 5.48f},
       {13, 1.05f,
        {{51, {0, 300, 0}}, {0, {300 * std::sin(51 * 360.f / 52 * kRad), 300 * std::cos(51 * 360.f / 52 * kRad), 0}}},
