@@ -8,9 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/Resources.h"
+#include "engine/render/TextCodePoints.h"
 
 namespace engine {
+
+struct TextEngine::Library {
+  ~Library() { TTF_Quit(); }
+};
 
 struct TextEngine::FontHandle {
   TTF_Font* font = nullptr;
@@ -22,41 +26,7 @@ struct TextEngine::FontHandle {
   }
 };
 
-namespace {
-
-// Decodes one UTF-8 code point at s[i], advancing i; bad bytes read as U+FFFD.
-uint32_t NextCodePoint(std::string_view s, size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc >> 6) != 2) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += len;
-  return cp;
-}
-
-// Characters between which a line may break without a space (CJK scripts).
-bool IsWide(uint32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
+using text::NextCodePoint;
 
 TextEngine::TextEngine() = default;
 
@@ -64,31 +34,19 @@ TextEngine::~TextEngine() {
   lru_.clear();
   index_.clear();
   fonts_.clear();
-  if (ttfReady_) TTF_Quit();
-}
-
-TextEngine& TextEngine::Of(World& world) {
-  TextEngine* e = world.FindService<TextEngine>();
-  if (!e) e = world.EmplaceService<TextEngine>();
-  if (e->fallbackFile_.empty()) {
-    if (Resources* r = world.FindService<Resources>(); r && r->Root() != e->fallbackRoot_) {
-      e->fallbackRoot_ = r->Root();
-      e->fallbackFile_ = r->FontPath("Fonts/cjk_fallback");
-    }
-  }
-  return *e;
+  library_.reset();
 }
 
 TextEngine::FontHandle* TextEngine::Font(const std::string& file, int size) {
   if (file.empty() || size <= 0) return nullptr;
   auto key = std::make_pair(file, size);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second->font ? it->second.get() : nullptr;
-  if (!ttfReady_) {
+  if (!library_) {
     if (TTF_Init() != 0) {
       Log::Warning(std::string("TextEngine: SDL_ttf does not start: ") + TTF_GetError());
       return nullptr;
     }
-    ttfReady_ = true;
+    library_ = std::make_unique<Library>();
   }
   auto h = std::make_unique<FontHandle>();
   h->size = size;
@@ -103,8 +61,6 @@ TextEngine::FontHandle* TextEngine::Font(const std::string& file, int size) {
   fonts_[key] = std::move(h);
   return raw;
 }
-
-bool TextEngine::HasFont(const std::string& file, int size) { return Font(file, size) != nullptr; }
 
 float TextEngine::LineHeight(const std::string& fontFile, int size) {
   if (FontHandle* f = Font(fontFile, size)) return static_cast<float>(f->lineSkip);
@@ -155,88 +111,8 @@ float TextEngine::RunWidth(FontHandle* primary, FontHandle* fallback, std::strin
   return total;
 }
 
-float TextEngine::MeasureWidth(const std::string& fontFile, int size, std::string_view text) {
-  if (text.empty()) return 0;
-  FontHandle* f = Font(fontFile, size);
-  if (!f) {
-    // No font: an estimate (half an em per narrow character, one em per wide one).
-    float w = 0;
-    for (size_t i = 0; i < text.size();) w += IsWide(NextCodePoint(text, i)) ? size : size * 0.55f;
-    return w;
-  }
-  return RunWidth(f, FallbackFor(f, size, text), text);
-}
-
-void TextEngine::Layout(const std::string& fontFile, int size, std::string_view text, float wrapWidth,
-                        float lineSpacing, TextLayout& out) {
-  out.lines.clear();
-  out.width = 0;
-  out.lineHeight = LineHeight(fontFile, size);
-  auto push = [&](std::string_view line) {
-    line = TrimRight(line);
-    TextLine l{std::string(line), MeasureWidth(fontFile, size, line)};
-    out.width = std::max(out.width, l.width);
-    out.lines.push_back(std::move(l));
-  };
-  size_t start = 0;
-  while (true) {
-    const size_t nl = text.find('\n', start);
-    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (wrapWidth <= 0 || MeasureWidth(fontFile, size, TrimRight(para)) <= wrapWidth) {
-      push(para);
-    } else {
-      // Greedy breaking at spaces and around wide characters; a word wider
-      // than the line is cut between characters.
-      size_t lineStart = 0, breakAt = std::string_view::npos, i = 0;
-      while (i < para.size()) {
-        const size_t at = i;
-        const uint32_t cp = NextCodePoint(para, i);
-        if (cp == ' ') {  // trailing spaces never overflow a line
-          breakAt = at;
-          continue;
-        }
-        if (IsWide(cp) && at > lineStart) breakAt = at;
-        if (at > lineStart &&
-            MeasureWidth(fontFile, size, para.substr(lineStart, i - lineStart)) > wrapWidth) {
-          const size_t cut = (breakAt != std::string_view::npos && breakAt > lineStart) ? breakAt : at;
-          push(para.substr(lineStart, cut - lineStart));
-          lineStart = cut;
-          while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
-          breakAt = std::string_view::npos;
-          i = lineStart;
-          continue;
-        }
-        if (IsWide(cp)) breakAt = i;
-      }
-      if (lineStart < para.size()) push(para.substr(lineStart));
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  const size_t n = out.lines.size();
-  out.height = n == 0 ? 0 : out.lineHeight + (n - 1) * out.lineHeight * lineSpacing;
-}
-
-std::shared_ptr<Texture> TextEngine::LineTexture(Renderer& renderer, const std::string& fontFile, int size,
-                                                 const std::string& line) {
-  if (line.empty() || !renderer.ProducesPixels()) return nullptr;
-  if (cacheRenderer_ != renderer.Id()) {
-    lru_.clear();
-    index_.clear();
-    cacheRenderer_ = renderer.Id();
-  }
-  std::string key;
-  key.reserve(fontFile.size() + line.size() + 8);
-  key.append(fontFile).push_back('\x1f');
-  key.append(std::to_string(size)).push_back('\x1f');
-  key.append(line);
-  if (auto it = index_.find(key); it != index_.end()) {
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->texture;
-  }
-  FontHandle* f = Font(fontFile, size);
-  if (!f) return nullptr;
-  FontHandle* fb = FallbackFor(f, size, line);
+std::shared_ptr<Texture> TextEngine::DrawLine(Renderer& renderer, FontHandle* f, FontHandle* fb,
+                                              const std::string& line) {
   // Render run by run and place the runs side by side on one baseline.
   struct Piece {
     SDL_Surface* s;
@@ -281,13 +157,6 @@ std::shared_ptr<Texture> TextEngine::LineTexture(Renderer& renderer, const std::
     }
   }
   for (auto& p : pieces) SDL_FreeSurface(p.s);
-  if (!tex) return nullptr;
-  lru_.push_front({key, tex});
-  index_[key] = lru_.begin();
-  while (lru_.size() > capacity_) {
-    index_.erase(lru_.back().key);
-    lru_.pop_back();
-  }
   return tex;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Text measuring, line breaking and glyph pictures (SDL2_ttf). Fonts are opened
+// Text measuring, line breaking and glyph pictures (SDL2_ttf on the desktop,
+// FreeType + HarfBuzz on the web; TextLayout.cpp holds the parts both share:
+// line breaking and the picture cache). Fonts are opened
 // by file and size on first use. Characters the font lacks are drawn with the
 // fallback font (CJK), run by run. Pictures of drawn lines are cached per
 // (font, size, text) with least-recently-used eviction. Without a readable font
@@ -64,6 +66,9 @@ class TextEngine : public WorldService {
   FontHandle* Font(const std::string& file, int size);
   float RunWidth(FontHandle* primary, FontHandle* fallback, std::string_view text);
   FontHandle* FallbackFor(FontHandle* primary, int size, std::string_view text);
+  // The picture of one line not in the cache (fallback: FallbackFor's answer).
+  std::shared_ptr<Texture> DrawLine(Renderer& renderer, FontHandle* primary, FontHandle* fallback,
+                                    const std::string& line);
 
   std::string fallbackFile_;
   std::string fallbackRoot_ = "\x01";  // root the fallback was looked up under
@@ -76,7 +81,8 @@ class TextEngine : public WorldService {
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> index_;
   size_t capacity_ = 256;
   std::uint64_t cacheRenderer_ = 0;  // Renderer::Id() the cached pictures belong to
-  bool ttfReady_ = false;
+  struct Library;  // the font library, started on the first font opened
+  std::unique_ptr<Library> library_;
 };
 
 }  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// The browser's renderer: WebGL2 on the page's canvas.
+//
+//   auto renderer = engine::web::CreateCanvasRenderer();   // "#quenby", WebGL2
+//   renderer->Resize(cssWidth * devicePixelRatio, cssHeight * devicePixelRatio);
+//   renderer->BeginFrame(clear); ... DrawTriangles ...; renderer->EndFrame();
+//
+// World pixels are drawing-buffer pixels (device pixels), origin lower-left, y
+// up, as WebGL's own. Consecutive triangles with one texture go out in one draw
+// call; flat-colour triangles join whatever batch is open. Pictures are stored
+// with premultiplied alpha (converted on upload), filtered linearly with
+// mipmaps, so scaled-down cards stay smooth and their edges get no dark
+// fringe. The clip is a scissor rectangle. Every frame is drawn whole
+// (KeepsPixels is false). Picture files (PNG, JPEG) are decoded on the calling
+// thread with libpng/libjpeg; loads of one file share the texture while it lives.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::web {
+
+class WebTexture;
+
+class WebRenderer : public Renderer {
+ public:
+  ~WebRenderer() override;
+
+  void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+  std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
+  std::shared_ptr<Texture> TextureFromRgba(const unsigned char* rgba, int w, int h) override;
+  void BeginFrame(Color clear) override;
+  void EndFrame() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetClipRect(const Rect* worldRect) override;
+  // Reads the drawing buffer: valid from EndFrame until the browser shows the
+  // frame (the same main-loop step).
+  bool SaveScreenshot(const std::string& pngPath) override;
+
+  // Sets the canvas's drawing buffer to width x height device pixels (the
+  // canvas element's width/height attributes) and draws to all of it. The
+  // platform layer calls it at start and on every page resize or change of
+  // the device pixel ratio.
+  void Resize(int width, int height);
+  // Draw calls of the last frame (after batching) and triangles drawn.
+  int DrawCallsLastFrame() const { return lastFrameCalls_; }
+  int TrianglesLastFrame() const { return lastFrameTriangles_; }
+  // False after the browser took the WebGL context away, until it gives it
+  // back: the textures made before are dead then, and Id() changes so that
+  // sprites and text make theirs anew.
+  bool HasContext() const;
+
+  // A texture is going away: draws what is batched with it first.
+  void ForgetTexture(unsigned glTexture);
+
+ private:
+  friend std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector);
+  WebRenderer() = default;
+  bool SetUpContext();
+  void Flush();
+  void ApplyScissor();
+  std::shared_ptr<WebTexture> Upload(std::vector<unsigned char>& rgba, int w, int h);
+
+  std::string canvas_;
+  std::intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, vertexArray_ = 0, whiteTexture_ = 0;
+  int uniformScale_ = -1;
+  int width_ = 1, height_ = 1;
+  // Batch waiting for one draw call: its texture (0: none chosen yet).
+  unsigned batchTexture_ = 0;
+  struct GpuVertex {
+    float x, y;
+    std::uint32_t rgba;  // premultiplied, bytes r g b a in memory
+    float u, v;
+  };
+  std::vector<GpuVertex> batchVertices_;
+  std::vector<std::uint32_t> batchIndices_;
+  std::size_t vertexBufferBytes_ = 0, indexBufferBytes_ = 0;
+  bool clipOn_ = false;
+  int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+  int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
+  std::map<std::string, std::weak_ptr<Texture>> fileCache_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The WebGL2 renderer on the canvas found by this CSS selector; nullptr (and a
+// log line) when the browser gives no WebGL2 context.
+std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector = "#quenby");
+
+}  // namespace engine::web
