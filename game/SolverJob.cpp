@@ -1,8 +1,8 @@
 #include "game/SolverJob.h"
 
 #include <mutex>
-#include <thread>
 
+#include "engine/core/BackgroundJob.h"
 #include "game/NewGamePage.h"
 #include "game/PokerCard.h"
 
@@ -45,12 +45,12 @@ void SolverJob::Start(const quenby::solver::Position& position, quenby::solver::
   quenby::solver::SolverLimits limits;
   limits.maxSeconds = seconds;
   limits.maxBytes = std::size_t{128} << 20;
-  std::thread([shared, position, rule, limits] {
+  engine::RunBackgroundJob([shared, position, rule, limits] {
     quenby::solver::SolveOutcome outcome = quenby::solver::Solve(position, rule, limits);
     std::lock_guard lock(shared->mutex);
     shared->outcome = std::move(outcome);
     shared->done = true;
-  }).detach();
+  });
 }
 
 bool SolverJob::Running() const {

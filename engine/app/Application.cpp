@@ -18,6 +18,7 @@
 #include <map>
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/app/AppServices.h"
 #include "engine/app/CommandMode.h"
 #include "engine/app/FrameRecorder.h"
 #include "engine/app/HeadlessCommands.h"
@@ -59,28 +60,6 @@ void OnSignal(int) { gSignalled = true; }
 // The felt green of the default table, shown before the first scene draws so
 // that the window does not flash another colour.
 constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
-
-// Makes the folder. When that fails, the session runs in a private folder of
-// its own (mkdtemp: a fresh name, mode 0700, never one another user could have
-// planted), which is removed at exit; `temporary` is then set.
-std::string PrepareDataDir(const std::string& wanted, bool& temporary) {
-  temporary = false;
-  std::error_code ec;
-  std::filesystem::create_directories(wanted, ec);
-  if (!ec && std::filesystem::is_directory(wanted, ec)) return wanted;
-  const std::string why = ec ? ec.message() : "not a folder";
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "quenby-session-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) {
-    Log::Error("cannot use data folder '" + wanted + "' (" + why + ") nor make a private one; nothing is written");
-    return {};
-  }
-  temporary = true;
-  Log::Error("cannot use data folder '" + wanted + "' (" + why + "); this session runs in " + name.data() +
-             ", removed at exit: nothing of it will be kept");
-  return name.data();
-}
 
 // True when the machine plainly has no way to make a sound: no sound card and
 // no sound server. Probing the audio drivers there costs ~100 ms for nothing.
@@ -257,28 +236,17 @@ std::optional<KeyPress> KeyPressOf(const SDL_KeyboardEvent& e) {
 
 void Application::Impl::CreateWorld() {
   world = std::make_unique<World>();
-  World& w = *world;
-  screen = w.EmplaceService<Screen>();
-  life = w.EmplaceService<AppLifecycle>();
-  input = w.EmplaceService<PointerInput>(w);
-  w.EmplaceService<KeyInput>();
-  commands = w.EmplaceService<CommandMode>();
-  w.EmplaceService<TweenManager>();
-  w.EmplaceService<Timers>();
-  w.EmplaceService<Resources>(resourceRoot);
-  w.EmplaceService<Templates>(w);
-  appInfo = w.EmplaceService<AppInfo>(dataDir);
-  if (!w.EmplaceService<BuildSettings>()->LoadFromFile(settingsFile))
-    Log::Warning("build settings '" + settingsFile + "' not loaded: no servers");
-  auto* device = w.EmplaceService<Device>();
-  if (!options.language.empty()) device->SetLanguageOverride(options.language);
-  w.EmplaceService<Random>();
   // Headless runs never touch the sound device; the service still records what
   // would have been played.
   const bool silent = options.headless || NoSoundOutput();
   if (silent && !options.headless) Log::Info("no sound card or sound server: sound is off");
-  w.EmplaceService<AudioService>(silent ? AudioOutput::Silent : AudioOutput::Auto);
-  w.EmplaceService<HttpClient>();
+  const EngineServices s = EmplaceEngineServices(
+      *world, {resourceRoot, dataDir, settingsFile, options.language, silent ? AudioOutput::Silent : AudioOutput::Auto});
+  screen = s.screen;
+  life = s.life;
+  input = s.input;
+  commands = s.commands;
+  appInfo = s.appInfo;
 
   if (window) {
     int rw = 0, rh = 0;
