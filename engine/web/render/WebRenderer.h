@@ -62,27 +62,43 @@ class WebRenderer : public Renderer {
   friend std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector);
   WebRenderer() = default;
   bool SetUpContext();
+  // The browser gave the context back: everything is made anew.
+  void Restore();
+  // Uploads the frame's vertices and draws the queued commands.
   void Flush();
-  void ApplyScissor();
-  std::shared_ptr<WebTexture> Upload(std::vector<unsigned char>& rgba, int w, int h);
+  // Premultiplies rgba in place and makes a mipmapped texture of it.
+  std::shared_ptr<Texture> Upload(std::vector<unsigned char>& rgba, int w, int h);
 
-  std::string canvas_;
-  std::intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
-  unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, vertexArray_ = 0, whiteTexture_ = 0;
-  int uniformScale_ = -1;
-  int width_ = 1, height_ = 1;
-  // Batch waiting for one draw call: its texture (0: none chosen yet).
-  unsigned batchTexture_ = 0;
+  struct Clip {
+    bool on = false;
+    int x = 0, y = 0, w = 0, h = 0;  // buffer pixels, y up
+    bool operator==(const Clip&) const = default;
+  };
   struct GpuVertex {
     float x, y;
     std::uint32_t rgba;  // premultiplied, bytes r g b a in memory
-    float u, v;
+    float u, v;          // kFlatUv for flat colour
   };
-  std::vector<GpuVertex> batchVertices_;
-  std::vector<std::uint32_t> batchIndices_;
+  // One draw call: a range of the frame's indices with one texture (0: flat
+  // colour only so far) and one clip.
+  struct Command {
+    unsigned texture;
+    std::uint32_t first, count;
+    Clip clip;
+  };
+
+  std::string canvas_;
+  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, vertexArray_ = 0, whiteTexture_ = 0;
+  unsigned boundTexture_ = 0;
+  int uniformScale_ = -1;
+  int width_ = 1, height_ = 1;
+  std::vector<GpuVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<Command> commands_;
   std::size_t vertexBufferBytes_ = 0, indexBufferBytes_ = 0;
-  bool clipOn_ = false;
-  int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+  Clip clip_;
+  bool scissorOn_ = false;
   int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,0 +1,423 @@
+#include "engine/web/render/WebRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
+
+namespace engine::web {
+
+class WebTexture : public Texture {
+ public:
+  WebTexture(GLuint id, int w, int h, WebRenderer* owner, std::weak_ptr<bool> ownerAlive)
+      : id_(id), w_(w), h_(h), owner_(owner), ownerAlive_(std::move(ownerAlive)) {}
+  ~WebTexture() override {
+    // A lost context took the texture with it; the renderer's own teardown
+    // deletes the rest.
+    if (ownerAlive_.expired()) return;
+    owner_->ForgetTexture(id_);
+    glDeleteTextures(1, &id_);
+  }
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  GLuint Id() const { return id_; }
+  bool Belongs(const std::shared_ptr<bool>& alive) const { return ownerAlive_.lock() == alive; }
+
+ private:
+  GLuint id_;
+  int w_, h_;
+  WebRenderer* owner_;
+  std::weak_ptr<bool> ownerAlive_;
+};
+
+namespace {
+
+// Flat-colour vertices carry this picture coordinate: the shader then takes
+// white instead of the bound texture, so they join any batch.
+constexpr float kFlatUv = -4.f;
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform vec2 u_scale;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+}
+)";
+
+// Pictures and vertex colours are premultiplied; the texture is sampled for
+// every fragment (mipmap selection needs its derivatives) and replaced by
+// white for flat colour.
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  o_color = (v_uv.x < -2.0 ? vec4(1.0) : t) * v_color;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("WebRenderer: shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+std::uint32_t PackPremultiplied(const Color& c) {
+  const float a = std::clamp(c.a, 0.f, 1.f);
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  // Bytes r, g, b, a in memory (little-endian).
+  return byte(c.r * a) | (byte(c.g * a) << 8) | (byte(c.b * a) << 16) | (byte(a) << 24);
+}
+
+// Straight alpha to premultiplied, in place (rounded).
+void Premultiply(std::vector<unsigned char>& rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    if (a == 255) continue;
+    for (int k = 0; k < 3; ++k) {
+      const unsigned t = rgba[i + k] * a + 128;
+      rgba[i + k] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+    }
+  }
+}
+
+EM_BOOL OnContextLost(int, const void*, void* self) {
+  Log::Warning("WebRenderer: the browser took the WebGL context away");
+  return EM_TRUE;  // prevents the default: the browser may then give it back
+}
+
+}  // namespace
+
+std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector) {
+  std::unique_ptr<WebRenderer> r(new WebRenderer());
+  r->canvas_ = canvasSelector ? canvasSelector : "#quenby";
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;  // the page shows the canvas opaque
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_TRUE;  // smooth edges of turned cards
+  attributes.premultipliedAlpha = EM_TRUE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  attributes.enableExtensionsByDefault = EM_TRUE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(r->canvas_.c_str(), &attributes);
+  if (context <= 0) {
+    Log::Error("WebRenderer: no WebGL2 context on " + r->canvas_ + " (" + std::to_string(context) + ")");
+    return nullptr;
+  }
+  r->context_ = context;
+  emscripten_webgl_make_context_current(context);
+  emscripten_set_webglcontextlost_callback(r->canvas_.c_str(), r.get(), EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(
+      r->canvas_.c_str(), r.get(), EM_FALSE, [](int, const void*, void* self) -> EM_BOOL {
+        auto* renderer = static_cast<WebRenderer*>(self);
+        Log::Info("WebRenderer: the WebGL context is back");
+        renderer->Restore();
+        return EM_TRUE;
+      });
+  if (!r->SetUpContext()) return nullptr;
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(r->canvas_.c_str(), &w, &h);
+  r->width_ = std::max(1, w);
+  r->height_ = std::max(1, h);
+  return r;
+}
+
+WebRenderer::~WebRenderer() {
+  alive_.reset();  // textures still held elsewhere no longer touch GL
+  if (context_ > 0) {
+    emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+  }
+}
+
+bool WebRenderer::SetUpContext() {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("WebRenderer: shader program does not link");
+    return false;
+  }
+  glUseProgram(program_);
+  uniformScale_ = glGetUniformLocation(program_, "u_scale");
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  vertexBufferBytes_ = indexBufferBytes_ = 0;
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                        reinterpret_cast<void*>(offsetof(GpuVertex, rgba)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+
+  // Bound for batches of flat colour only (the shader never shows it).
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  boundTexture_ = whiteTexture_;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glViewport(0, 0, width_, height_);
+  return true;
+}
+
+void WebRenderer::Restore() {
+  // Everything made in the old context is gone: textures still held by
+  // sprites and text no longer touch GL, and the new id makes them load again.
+  alive_ = std::make_shared<bool>(true);
+  fileCache_.clear();
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  RenewId();
+  emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+  SetUpContext();
+}
+
+bool WebRenderer::HasContext() const {
+  return context_ > 0 && !emscripten_is_webgl_context_lost(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+void WebRenderer::Resize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  Flush();
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size(canvas_.c_str(), &w, &h);
+  if (w != width || h != height) emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+  width_ = width;
+  height_ = height;
+  glViewport(0, 0, width_, height_);
+}
+
+std::shared_ptr<Texture> WebRenderer::Upload(std::vector<unsigned char>& rgba, int w, int h) {
+  if (!HasContext()) return nullptr;
+  Premultiply(rgba);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  if (!id) return nullptr;
+  glBindTexture(GL_TEXTURE_2D, id);
+  boundTexture_ = id;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Mipmaps keep pictures drawn far below their size (cards on a phone) smooth.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return std::make_shared<WebTexture>(id, w, h, this, alive_);
+}
+
+std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
+  if (auto it = fileCache_.find(file); it != fileCache_.end())
+    if (auto t = it->second.lock()) return t;
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!DecodeImageFile(file, rgba, w, h)) {
+    Log::Warning("WebRenderer: cannot load " + file);
+    return nullptr;
+  }
+  auto tex = Upload(rgba, w, h);
+  if (tex) fileCache_[file] = tex;
+  return tex;
+}
+
+std::shared_ptr<Texture> WebRenderer::TextureFromRgba(const unsigned char* rgba, int w, int h) {
+  if (!rgba || w <= 0 || h <= 0) return nullptr;
+  std::vector<unsigned char> copy(rgba, rgba + static_cast<size_t>(w) * h * 4);
+  return Upload(copy, w, h);
+}
+
+void WebRenderer::BeginFrame(Color clear) {
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  frameCalls_ = frameTriangles_ = 0;
+  clip_ = Clip{};
+  if (!HasContext()) return;
+  emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+  glDisable(GL_SCISSOR_TEST);
+  scissorOn_ = false;
+  const float a = std::clamp(clear.a, 0.f, 1.f);
+  glClearColor(clear.r * a, clear.g * a, clear.b * a, a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void WebRenderer::EndFrame() {
+  Flush();
+  lastFrameCalls_ = frameCalls_;
+  lastFrameTriangles_ = frameTriangles_;
+}
+
+void WebRenderer::SetClipRect(const Rect* worldRect) {
+  Clip c;
+  if (worldRect) {
+    // Whole pixels covering the rectangle (world pixels are the buffer's, y up).
+    const int x0 = std::max(0, static_cast<int>(std::floor(worldRect->x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(worldRect->y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(worldRect->x + worldRect->w)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(worldRect->y + worldRect->h)));
+    c.on = true;
+    c.x = x0;
+    c.y = y0;
+    c.w = std::max(0, x1 - x0);
+    c.h = std::max(0, y1 - y0);
+  }
+  clip_ = c;
+}
+
+void WebRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+  if (!vertices || !indices || vertexCount <= 0 || indexCount < 3) return;
+  if (clip_.on && (clip_.w == 0 || clip_.h == 0)) return;  // clipped away
+  const auto* tex = dynamic_cast<const WebTexture*>(texture);
+  if (tex && !tex->Belongs(alive_)) return;  // made by a context that is gone
+  const GLuint id = tex ? tex->Id() : 0;
+  const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
+  const int triangles = indexCount / 3;
+  // Merge into the open command when its texture and clip match; flat colour
+  // fits any texture, and a flat-only command takes the first texture.
+  Command* open = commands_.empty() ? nullptr : &commands_.back();
+  if (open && open->clip == clip_ && (id == 0 || open->texture == 0 || open->texture == id)) {
+    if (id != 0) open->texture = id;
+    open->count += static_cast<std::uint32_t>(triangles * 3);
+  } else {
+    commands_.push_back({id, static_cast<std::uint32_t>(indices_.size()), static_cast<std::uint32_t>(triangles * 3),
+                         clip_});
+  }
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    const float u = tex ? v.uv.x : kFlatUv, t = tex ? v.uv.y : kFlatUv;
+    vertices_.push_back({v.position.x, v.position.y, PackPremultiplied(v.color), u, t});
+  }
+  for (int i = 0; i < triangles * 3; ++i) {
+    const int k = indices[i];
+    indices_.push_back(base + static_cast<std::uint32_t>(k >= 0 && k < vertexCount ? k : 0));
+  }
+  frameTriangles_ += triangles;
+}
+
+void WebRenderer::ForgetTexture(unsigned glTexture) {
+  // A texture dying mid-frame is drawn with what is batched before it goes.
+  for (const Command& c : commands_)
+    if (c.texture == glTexture) {
+      Flush();
+      break;
+    }
+  if (boundTexture_ == glTexture) boundTexture_ = 0;
+}
+
+void WebRenderer::Flush() {
+  if (commands_.empty()) return;
+  if (!HasContext()) {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
+  glBindVertexArray(vertexArray_);
+  glUseProgram(program_);
+  glUniform2f(uniformScale_, 2.f / static_cast<float>(width_), 2.f / static_cast<float>(height_));
+  // One upload of the frame's vertices and indices; buffers grow, never shrink.
+  const size_t vBytes = vertices_.size() * sizeof(GpuVertex), iBytes = indices_.size() * sizeof(std::uint32_t);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  if (vBytes > vertexBufferBytes_) {
+    vertexBufferBytes_ = std::max(vBytes, vertexBufferBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vertices_.data());
+  if (iBytes > indexBufferBytes_) {
+    indexBufferBytes_ = std::max(iBytes, indexBufferBytes_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices_.data());
+  for (const Command& c : commands_) {
+    if (c.clip.on != scissorOn_) {
+      if (c.clip.on)
+        glEnable(GL_SCISSOR_TEST);
+      else
+        glDisable(GL_SCISSOR_TEST);
+      scissorOn_ = c.clip.on;
+    }
+    if (c.clip.on) glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+    const GLuint t = c.texture ? c.texture : whiteTexture_;
+    if (t != boundTexture_) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      boundTexture_ = t;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(std::uint32_t)));
+    ++frameCalls_;
+  }
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+bool WebRenderer::SaveScreenshot(const std::string& pngPath) {
+  Flush();
+  if (!HasContext()) return false;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL's rows run bottom to top; the canvas is opaque, so alpha is 255.
+  std::vector<unsigned char> rows(pixels.size());
+  const size_t stride = static_cast<size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(rows.data() + static_cast<size_t>(y) * stride,
+                pixels.data() + static_cast<size_t>(height_ - 1 - y) * stride, stride);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  return WritePng(pngPath, rows.data(), width_, height_);
+}
+
+}  // namespace engine::web
