@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
@@ -155,6 +156,33 @@ bool GameDriver::Place(int column, std::string& error) {
   return TapNode(page->dealcardbgground[column], error);
 }
 
+engine::Json GameDriver::Points() const {
+  NewGamePage* page = Page();
+  const auto* screen = world_.FindService<engine::Screen>();
+  const float height = screen ? static_cast<float>(screen->Height()) : 0.f;
+  // Screen pixels, y down from the top-left, as a player's pointer sees them.
+  auto at = [height](engine::Vec2 p) {
+    engine::Json a = engine::Json::array();
+    a.push_back(p.x);
+    a.push_back(height - p.y);
+    return a;
+  };
+  engine::Json r = engine::Json::object();
+  engine::Json cols = engine::Json::array(), landing = engine::Json::array();
+  for (int c = 0; c < kColumnCount; ++c) {
+    engine::Json col = engine::Json::array();
+    for (const PokerCard* card : page->DealCardsTotalList[c]) col.push_back(at(CardPoint(card)));
+    cols.push_back(col);
+    landing.push_back(at(LandingPoint(c)));
+  }
+  r["columns"] = cols;
+  r["landing"] = landing;
+  r["stock"] = page->washedCardsList.empty() ? engine::Json() : at(NodePoint(page->washedCardsList.back()->GetNode()));
+  r["undo"] = page->btnPopStep ? at(NodePoint(page->btnPopStep->GetNode())) : engine::Json();
+  r["hint"] = page->btnHint ? at(NodePoint(page->btnHint)) : engine::Json();
+  return r;
+}
+
 engine::Json GameDriver::State() const {
   engine::Json s = engine::Json::object();
   NewGamePage* page = Page();
@@ -201,6 +229,7 @@ engine::Json GameDriver::State() const {
   std::string why;
   s["cardsOk"] = page->CheckCardInvariant(&why);
   if (!why.empty()) s["cardsProblem"] = why;
+  s["points"] = Points();
   return s;
 }
 

@@ -48,6 +48,9 @@ class GameDriver {
 
   // The table as the `state` command prints it.
   engine::Json State() const;
+  // Where a player presses: the screen point of every card of each column, the
+  // landing point of each column, the stock, the undo and hint buttons.
+  engine::Json Points() const;
 
  private:
   engine::World& world_;

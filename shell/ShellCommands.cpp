@@ -113,14 +113,20 @@ engine::Json PanelsState(engine::World& world) {
     std::vector<PanelButton*> found;
     p->GetNode()->GetComponentsInChildren<PanelButton>(found, false);
     std::vector<int> seen;
+    engine::Json at = engine::Json::array();
+    int height = 0;
+    if (auto* screen = world.FindService<engine::Screen>()) height = screen->Height();
     for (PanelButton* b : found) {
       auto* button = b->GetNode()->GetComponent<engine::Button>();
       if (!Visible(b->GetNode()) || !button || !button->IsInteractable() || !OwnButton(p, b)) continue;
       if (std::find(seen.begin(), seen.end(), b->Index) != seen.end()) continue;
       seen.push_back(b->Index);
       buttons.push_back(b->Index);
+      const engine::Vec2 c = WorldCentre(b->GetNode());
+      at.push_back(engine::Json::array({c.x, static_cast<float>(height) - c.y}));
     }
     entry["buttons"] = buttons;
+    entry["at"] = at;  // screen point of each button, in the order of `buttons`
     engine::Json texts = engine::Json::array();
     std::vector<engine::Text*> labels;
     p->GetNode()->GetComponentsInChildren<engine::Text>(labels, false);

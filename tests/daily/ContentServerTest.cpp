@@ -38,9 +38,13 @@ class ContentServerTest : public ::testing::Test {
     thread_.join();
     std::filesystem::remove_all(root_);
   }
-  httplib::Result Get(const std::string& path) {
+  httplib::Result Get(const std::string& path, const httplib::Headers& headers = {}) {
     httplib::Client client("127.0.0.1", port_);
-    return client.Get(path.c_str());
+    client.set_decompress(false);
+    return client.Get(path.c_str(), headers);
+  }
+  void Write(const std::string& rel, const std::string& bytes) {
+    std::ofstream(root_ / "content" / rel, std::ios::binary) << bytes;
   }
   std::filesystem::path root_;
   std::unique_ptr<quenby::server::ContentServer> server_;
@@ -101,6 +105,105 @@ TEST_F(ContentServerTest, PathsOutsideTheRootAreRefused) {
     EXPECT_NE(r->status, 200);
     EXPECT_EQ(r->body.find("outside the root"), std::string::npos);
   }
+}
+
+// The web build's folder: the types a browser insists on, no caching of the
+// page and its worker, and the big files sent from their precompressed copies.
+TEST_F(ContentServerTest, ServesTheWebBuildWithTheTypesAndHeadersBrowsersNeed) {
+  Write("index.html", "<!doctype html><title>Quenby</title>");
+  Write("sw.js", "self.addEventListener('fetch', () => {});");
+  Write("quenby.js", "var Module;");
+  Write("manifest.webmanifest", "{\"name\":\"Quenby\"}");
+  Write("quenby.wasm", std::string("\0asm\1\0\0\0", 8));
+  Write("quenby.data", std::string(4096, 'd'));
+  std::filesystem::create_directories(root_ / "content" / "icons");
+  Write("icons/icon-192.png", "\x89PNG");
+  const struct {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"/", "text/html; charset=utf-8"},
+      {"/index.html", "text/html; charset=utf-8"},
+      {"/sw.js", "text/javascript"},
+      {"/quenby.js", "text/javascript"},
+      {"/quenby.wasm", "application/wasm"},
+      {"/quenby.data", "application/octet-stream"},
+      {"/manifest.webmanifest", "application/manifest+json"},
+      {"/icons/icon-192.png", "image/png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = Get(c.path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->get_header_value("Content-Type"), c.type);
+    EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache");
+  }
+  EXPECT_EQ(Get("/")->body, "<!doctype html><title>Quenby</title>");
+}
+
+TEST_F(ContentServerTest, SendsAPrecompressedCopyOnlyToClientsThatTakeIt) {
+  const std::string wasm(20000, 'w');
+  Write("quenby.wasm", wasm);
+  Write("quenby.wasm.gz", "gzip bytes of quenby.wasm");
+  const httplib::Headers gzip = {{"Accept-Encoding", "gzip, deflate, br"}};
+
+  auto packed = Get("/quenby.wasm", gzip);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->status, 200);
+  EXPECT_EQ(packed->body, "gzip bytes of quenby.wasm");
+  EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(packed->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(packed->get_header_value("Vary"), "Accept-Encoding");
+
+  const struct {
+    const char* why;
+    httplib::Headers headers;
+  } plain[] = {
+      {"no Accept-Encoding", {}},
+      {"gzip refused", {{"Accept-Encoding", "br, gzip;q=0"}}},
+      {"a range of the file", {{"Accept-Encoding", "gzip"}, {"Range", "bytes=0-99"}}},
+  };
+  for (const auto& c : plain) {
+    SCOPED_TRACE(c.why);
+    auto r = Get("/quenby.wasm", c.headers);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->has_header("Content-Encoding"));
+    EXPECT_EQ(r->get_header_value("Content-Type"), "application/wasm");
+    if (c.headers.count("Range")) {
+      EXPECT_EQ(r->status, 206);
+      EXPECT_EQ(r->body, wasm.substr(0, 100));
+    } else {
+      EXPECT_EQ(r->status, 200);
+      EXPECT_EQ(r->body, wasm);
+    }
+  }
+
+  // Text types too, and the copy is not compressed a second time.
+  Write("quenby.js", std::string(20000, 'j'));
+  Write("quenby.js.gz", "gzip bytes of quenby.js");
+  auto script = Get("/quenby.js", gzip);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->body, "gzip bytes of quenby.js");
+  EXPECT_EQ(script->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript");
+  EXPECT_EQ(script->get_header_value("Content-Length"), "23");
+
+  // A copy older than the file it stands for is stale: the file goes out as it is.
+  const auto now = std::filesystem::last_write_time(root_ / "content" / "quenby.wasm");
+  std::filesystem::last_write_time(root_ / "content" / "quenby.wasm.gz", now - std::chrono::hours(1));
+  auto stale = Get("/quenby.wasm", gzip);
+  ASSERT_TRUE(stale);
+  EXPECT_EQ(stale->body, wasm);
+  EXPECT_FALSE(stale->has_header("Content-Encoding"));
+
+  // Precompressed copies are looked for only inside the root.
+  Write("data1/x.wasm", wasm);
+  std::ofstream(root_ / "x.wasm") << "outside the root";
+  std::ofstream(root_ / "x.wasm.gz") << "outside the root";
+  auto outside = Get("/data1/../../x.wasm", gzip);
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->body.find("outside the root"), std::string::npos);
 }
 
 }  // namespace

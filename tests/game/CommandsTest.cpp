@@ -86,5 +86,60 @@ TEST_F(Commands, RestartAppContinuesTheSavedGame) {
   EXPECT_TRUE(again->CheckCardInvariant(&why)) << why;
 }
 
+// The points in `state` are where a player's pointer must go: a run carried
+// by plain pointer presses from a card's point to a column's landing point
+// moves, a tap on the stock's point deals, a tap on the undo point takes the
+// move back.
+TEST_F(Commands, ThePointsOfTheStateAreWhereAPointerPlays) {
+  auto order = WashCards(BuildDeck(1), [](int lo, int) { return lo; });
+  Run("deal " + DealText(order));
+  driver->Wait(2);
+  NewGamePage& page = *NewGamePage::Instance();
+  auto pointer = [&](const char* what, const engine::Json& p) {
+    Run(std::string(what) + " " + std::to_string(p[0].get<double>()) + " " + std::to_string(p[1].get<double>()));
+    driver->Frames(1);
+  };
+  bool moved = false;
+  for (int from = 0; from < 10 && !moved; ++from) {
+    for (int to = 0; to < 10 && !moved; ++to) {
+      if (to == from) continue;
+      const engine::Json points = cmd->State()["table"]["points"];
+      ASSERT_EQ(points["columns"].size(), 10u);
+      ASSERT_EQ(points["columns"][from].size(), page.DealCardsTotalList[from].size());
+      const engine::Json a = points["columns"][from].back(), b = points["landing"][to];
+      const PokerCard* card = page.DealCardsTotalList[from].back();
+      const int steps = profile::GameData::Instance().steps;
+      pointer("press", a);
+      for (int i = 1; i <= 8; ++i) {
+        engine::Json m = engine::Json::array();
+        m.push_back(a[0].get<double>() + (b[0].get<double>() - a[0].get<double>()) * i / 8);
+        m.push_back(a[1].get<double>() + (b[1].get<double>() - a[1].get<double>()) * i / 8);
+        pointer("move", m);
+      }
+      pointer("release", b);
+      driver->Wait(0.5f);
+      if (profile::GameData::Instance().steps != steps) {
+        moved = true;
+        EXPECT_EQ(page.DealCardsTotalList[to].back(), card);
+      } else {
+        EXPECT_EQ(page.DealCardsTotalList[from].back(), card);
+      }
+    }
+  }
+  EXPECT_TRUE(moved);
+  const size_t stock = page.washedCardsList.size();
+  const engine::Json points = cmd->State()["table"]["points"];
+  pointer("press", points["stock"]);
+  pointer("release", points["stock"]);
+  driver->Wait(1.5f);
+  EXPECT_EQ(page.washedCardsList.size(), stock - 10);
+  const size_t undos = page.StepActions.size();
+  pointer("press", points["undo"]);
+  pointer("release", points["undo"]);
+  driver->Wait(1.5f);
+  EXPECT_EQ(page.StepActions.size(), undos - 1);
+  EXPECT_EQ(page.washedCardsList.size(), stock);
+}
+
 }  // namespace
 }  // namespace game

@@ -56,6 +56,29 @@ TEST_F(PanelFlow, FirstStartShowsTheWelcomeAndItsChoiceSetsTheGuide) {
   EXPECT_TRUE(Open("RulesPanel")) << "the guided deal opens the walkthrough";
 }
 
+// `panels` names where each button is: a plain tap at that point presses it.
+TEST_F(PanelFlow, APanelButtonsPointIsWhereATapPressesIt) {
+  Boot();
+  const engine::Json panels = engine::Json::parse(Run("panels"))["panels"];
+  const engine::Json* welcome = nullptr;
+  for (const auto& p : panels)
+    if (p["name"] == "NewPlayerPanel") welcome = &p;
+  ASSERT_NE(welcome, nullptr);
+  const auto& buttons = (*welcome)["buttons"];
+  const auto& at = (*welcome)["at"];
+  ASSERT_EQ(at.size(), buttons.size());
+  size_t just = buttons.size();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == 2) just = i;
+  ASSERT_LT(just, buttons.size());
+  const std::string tap = "tap " + std::to_string(at[just][0].get<double>()) + " " + std::to_string(at[just][1].get<double>());
+  ASSERT_TRUE(Ok(Run(tap)));
+  Wait(3);
+  EXPECT_FALSE(Open("NewPlayerPanel"));
+  EXPECT_FALSE(profile::PlayerData::Instance().NeedGuide);
+  EXPECT_EQ(profile::GameData::Instance().state, GameState::Playing);
+}
+
 TEST_F(PanelFlow, BackKeyWithNoPanelAsksToQuitAndASecondPressCloses) {
   BootIntoGame();
   EXPECT_EQ(Keys(), (std::vector<std::string>{"NewGamePage"}));

@@ -1,6 +1,9 @@
 // quenby_appicon SVG_FILE PNG_FILE
-// Draws the program's icon for the desktop: the same vector drawing written as
-// a scalable SVG and as a 256-pixel PNG.
+// quenby_appicon --web DIR
+// Draws the program's icon: for the desktop the same vector drawing written as
+// a scalable SVG and as a 256-pixel PNG; for the web page's manifest the PNGs
+// icon-192/512.png (the rounded tile) and icon-maskable-192/512.png (felt to
+// the edges, the cards inside the middle 80 % that every mask shape keeps).
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -36,25 +39,63 @@ void Card(cairo_t* cr, double size, double angle, int suit, bool red) {
   cairo_restore(cr);
 }
 
-// The icon on a square of `size` units: a green rounded tile with three fanned cards.
-void DrawIcon(cairo_t* cr, double size) {
-  RoundedRect(cr, size * 0.04, size * 0.04, size * 0.92, size * 0.92, size * 0.18);
+// Fills the current path with the green felt of a square of `size` units.
+void FillFelt(cairo_t* cr, double size) {
   cairo_pattern_t* felt = cairo_pattern_create_linear(0, 0, 0, size);
   cairo_pattern_add_color_stop_rgb(felt, 0, 0.16, 0.52, 0.33);
   cairo_pattern_add_color_stop_rgb(felt, 1, 0.06, 0.33, 0.20);
   cairo_set_source(cr, felt);
   cairo_fill(cr);
   cairo_pattern_destroy(felt);
+}
+
+void FanOfCards(cairo_t* cr, double size) {
   Card(cr, size, -0.38, 1, true);
   Card(cr, size, 0.38, 3, true);
   Card(cr, size, 0.0, 0, false);
 }
 
+// The icon on a square of `size` units: a green rounded tile with three fanned cards.
+void DrawIcon(cairo_t* cr, double size) {
+  RoundedRect(cr, size * 0.04, size * 0.04, size * 0.92, size * 0.92, size * 0.18);
+  FillFelt(cr, size);
+  FanOfCards(cr, size);
+}
+
+// The same for a mask of any shape: felt to the edges, the fan shrunk into the
+// safe circle around the middle.
+void DrawMaskableIcon(cairo_t* cr, double size) {
+  cairo_rectangle(cr, 0, 0, size, size);
+  FillFelt(cr, size);
+  const double scale = 0.75;
+  cairo_save(cr);
+  cairo_translate(cr, size * (1 - scale) / 2, size * (1 - scale) / 2 + size * 0.03);
+  cairo_scale(cr, scale, scale);
+  FanOfCards(cr, size);
+  cairo_restore(cr);
+}
+
+int WriteWebIcons(const std::string& dir) {
+  for (int size : {192, 512}) {
+    for (bool maskable : {false, true}) {
+      quenby::assets::Canvas png(size, size);
+      if (maskable)
+        DrawMaskableIcon(png.cr(), size);
+      else
+        DrawIcon(png.cr(), size);
+      const std::string name = dir + (maskable ? "/icon-maskable-" : "/icon-") + std::to_string(size) + ".png";
+      if (!png.SavePng(name)) return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--web") return WriteWebIcons(argv[2]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s SVG_FILE PNG_FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SVG_FILE PNG_FILE | --web DIR\n", argv[0]);
     return 2;
   }
   cairo_surface_t* svg = cairo_svg_surface_create(argv[1], 256, 256);

@@ -2,12 +2,87 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 
 namespace quenby::server {
+
+namespace {
+
+// Types httplib does not know, or names differently from what browsers want:
+// a page of the web build needs application/wasm for streaming compilation,
+// the manifest type for "add to home screen", and modules as text/javascript.
+const std::pair<const char*, const char*> kSiteTypes[] = {
+    {"wasm", "application/wasm"},
+    {"webmanifest", "application/manifest+json"},
+    {"data", "application/octet-stream"},
+    {"js", "text/javascript"},
+    {"mjs", "text/javascript"},
+    {"json", "application/json"},
+    {"txt", "text/plain; charset=utf-8"},
+    {"html", "text/html; charset=utf-8"},
+    {"svg", "image/svg+xml"},
+    {"png", "image/png"},
+    {"sol", "text/plain"},  // deal files
+};
+
+std::string TypeOfPath(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "application/octet-stream";
+  const std::string ext = path.substr(dot + 1);
+  for (const auto& [e, type] : kSiteTypes)
+    if (ext == e) return type;
+  return "application/octet-stream";
+}
+
+bool AcceptsGzip(const httplib::Request& req) {
+  // "gzip, deflate, br" or "gzip;q=0.5"; "gzip;q=0" refuses it.
+  const std::string accept = req.get_header_value("Accept-Encoding");
+  auto trim = [](std::string t) {
+    const auto b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+  };
+  size_t start = 0;
+  while (start <= accept.size()) {
+    const size_t end = std::min(accept.find(',', start), accept.size());
+    const std::string item = accept.substr(start, end - start);
+    const size_t semi = item.find(';');
+    const std::string name = trim(item.substr(0, semi));
+    if (name == "gzip") {
+      if (semi == std::string::npos) return true;
+      const std::string param = trim(item.substr(semi + 1));
+      if (param.rfind("q=", 0) != 0) return true;
+      return std::strtod(param.c_str() + 2, nullptr) > 0;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// A request path made of plain segments (no "..", no empty or "." ones).
+bool IsPlainPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  size_t start = 1;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string seg = path.substr(start, end - start);
+    if (seg == ".." || seg == "." || (seg.empty() && end != path.size())) return false;
+    if (seg.find('\\') != std::string::npos || seg.find('\0') != std::string::npos) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string HttpDateOf(int64_t unixSeconds) {
   static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -32,20 +107,60 @@ ContentServer::ContentServer(std::vector<std::string> roots)
   for (const std::string& root : roots_)
     if (!server_->set_mount_point("/", root)) std::cerr << "quenby-server: cannot serve " << root << "\n";
   // Deal files and bundles have no extension: plain bytes.
-  server_->set_file_extension_and_mimetype_mapping("sol", "text/plain");
+  for (const auto& [ext, type] : kSiteTypes) server_->set_file_extension_and_mimetype_mapping(ext, type);
+  // A file goes out precompressed when the folder has "NAME.gz" beside "NAME"
+  // (compressing the web build's code on every request would take longer than
+  // sending it).
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return ServePrecompressed(req, res) ? httplib::Server::HandlerResponse::Handled
+                                        : httplib::Server::HandlerResponse::Unhandled;
+  });
   server_->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Date", HttpDateOf(Now()));
     res.set_header("Cache-Control", "no-cache");
+    if (!res.has_header("Vary")) res.set_header("Vary", "Accept-Encoding");
   });
   server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    // Bytes of the body as sent (a precompressed file goes out through a provider).
+    const std::string length = res.get_header_value("Content-Length");
     std::string line = req.remote_addr + " " + req.method + " " + req.target + " " + std::to_string(res.status) +
-                       " " + std::to_string(res.body.size());
+                       " " + (length.empty() ? std::to_string(res.body.size()) : length);
     if (log) log(line);
     else std::cerr << line << std::endl;
   });
 }
 
 ContentServer::~ContentServer() { Stop(); }
+
+bool ContentServer::ServePrecompressed(const httplib::Request& req, httplib::Response& res) const {
+  if ((req.method != "GET" && req.method != "HEAD") || req.has_header("Range") || !AcceptsGzip(req)) return false;
+  if (!IsPlainPath(req.path)) return false;
+  std::string rel = req.path.substr(1);
+  if (rel.empty() || rel.back() == '/') rel += "index.html";
+  namespace fs = std::filesystem;
+  for (const std::string& root : roots_) {
+    std::error_code ec;
+    const fs::path plain = fs::path(root) / rel;
+    if (!fs::is_regular_file(plain, ec)) continue;
+    const fs::path packed = fs::path(plain.string() + ".gz");
+    // A stale NAME.gz (older than NAME) is ignored.
+    if (!fs::is_regular_file(packed, ec) || fs::last_write_time(packed, ec) < fs::last_write_time(plain, ec))
+      return false;
+    std::ifstream in(packed, std::ios::binary);
+    auto body = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    res.set_header("Content-Encoding", "gzip");
+    // Through a content provider: httplib compresses only bodies set as text,
+    // so the bytes go out as they are.
+    res.set_content_provider(body->size(), TypeOfPath(rel),
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                               sink.write(body->data() + offset, length);
+                               return true;
+                             });
+    return true;
+  }
+  return false;
+}
 
 int64_t ContentServer::Now() const {
   if (unixNow) return unixNow();

@@ -3,7 +3,12 @@
 // folders (the deal sets, theme and promotion files) at their relative paths,
 // answers "/time" with the whole seconds since 1970 as decimal text, and "/"
 // with a short page, so that its "Date" header can serve as a time source.
-// Every answer carries a "Date" header; every request is logged as one line.
+// Every answer carries a "Date" header and "Cache-Control: no-cache" (a
+// browser revalidates the page and its service worker each time); every
+// request is logged as one line. The web build's files get the types a browser
+// needs (.wasm, .webmanifest, .data, .js); a file with a precompressed
+// "NAME.gz" beside it is sent as that to clients that accept gzip, other text
+// is compressed on the fly.
 // Paths that leave a root ("..", absolute paths) are refused by the file
 // mount. Query strings ("?t=123") are ignored.
 //
@@ -18,6 +23,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace quenby::server {
@@ -45,6 +52,7 @@ class ContentServer {
 
  private:
   int64_t Now() const;
+  bool ServePrecompressed(const httplib::Request& req, httplib::Response& res) const;
   std::unique_ptr<httplib::Server> server_;
   std::vector<std::string> roots_;
 };
