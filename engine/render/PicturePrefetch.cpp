@@ -1,18 +1,22 @@
 #include "engine/render/PicturePrefetch.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/PngFile.h"
+
 namespace engine {
 
 PicturePrefetch::PicturePrefetch(std::vector<std::string> files) : files_(std::move(files)) {
   if (files_.size() > kMaxFiles) files_.resize(kMaxFiles);
-  if (!files_.empty()) worker_ = std::thread([this] { Work(); });
+  if (files_.empty()) return;
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t count = std::min<std::size_t>({files_.size(), cores - 1, kMaxWorkers});
+  for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 PicturePrefetch::~PicturePrefetch() {
@@ -20,7 +24,7 @@ PicturePrefetch::~PicturePrefetch() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& w : workers_) w.join();
   for (auto& [file, surface] : ready_)
     if (surface) SDL_FreeSurface(surface);
 }
@@ -31,25 +35,23 @@ void PicturePrefetch::Work() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stop_ || next_ >= files_.size()) break;
-      file = files_[next_];
+      file = files_[next_++];
     }
-    SDL_Surface* surface = nullptr;
-    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-      surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
-    }
+    SDL_Surface* surface = LoadPictureSurface(file);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (ready_.count(file) == 0)
         ready_[file] = surface;
       else if (surface)
         SDL_FreeSurface(surface);  // listed twice
-      ++next_;
+      ++finished_;
     }
     done_.notify_all();
   }
   {
+    // Stopped early: what no worker took up counts as given up.
     std::lock_guard<std::mutex> lock(mutex_);
+    finished_ += files_.size() - next_;
     next_ = files_.size();
     done_.notify_all();
   }
@@ -60,7 +62,7 @@ void PicturePrefetch::Work() {
 SDL_Surface* PicturePrefetch::Take(const std::string& file) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (std::find(files_.begin(), files_.end(), file) == files_.end()) return nullptr;
-  done_.wait(lock, [&] { return ready_.count(file) > 0 || next_ >= files_.size(); });
+  done_.wait(lock, [&] { return ready_.count(file) > 0 || finished_ >= files_.size(); });
   auto it = ready_.find(file);
   if (it == ready_.end()) return nullptr;
   SDL_Surface* surface = it->second;

@@ -1,5 +1,5 @@
 #pragma once
-// Decodes picture files on a worker thread ahead of their first draw. The
+// Decodes picture files on worker threads ahead of their first draw. The
 // window's start-up hands it the pictures that the last run's first frame
 // showed, so that their decoding overlaps connecting to the display, opening
 // the window and building the scene instead of following them.
@@ -20,7 +20,10 @@ namespace engine {
 
 class PicturePrefetch {
  public:
-  // Starts decoding `files` in order on a worker thread.
+  // Starts decoding `files` in order on a few worker threads (one less than
+  // the cores, at most kMaxWorkers): the big felt and the many small pictures
+  // decode side by side.
+  static constexpr unsigned kMaxWorkers = 4;
   explicit PicturePrefetch(std::vector<std::string> files);
   // Waits for the worker and frees what was not taken.
   ~PicturePrefetch();
@@ -45,9 +48,10 @@ class PicturePrefetch {
   std::mutex mutex_;
   std::condition_variable done_;
   std::map<std::string, SDL_Surface*> ready_;  // decoded (or nullptr: failed), not yet taken
-  std::size_t next_ = 0;                       // files_[next_..] are not decoded yet
+  std::size_t next_ = 0;                       // files_[next_..] are not taken up by a worker yet
+  std::size_t finished_ = 0;                   // files decoded (or given up)
   bool stop_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

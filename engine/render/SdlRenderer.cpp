@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/AffineQuad.h"
 #include "engine/render/PicturePrefetch.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -392,15 +393,10 @@ std::shared_ptr<Texture> SdlRenderer::LoadTexture(const std::string& file) {
   if (loadedFiles_.size() < 64 && std::find(loadedFiles_.begin(), loadedFiles_.end(), file) == loadedFiles_.end())
     loadedFiles_.push_back(file);
   SDL_Surface* s = prefetch_ ? prefetch_->Take(file) : nullptr;
+  if (!s) s = LoadPictureSurface(file);
   if (!s) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-      Log::Warning("SdlRenderer: cannot load " + file + ": " + IMG_GetError());
-      return nullptr;
-    }
-    s = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return nullptr;
+    Log::Warning("SdlRenderer: cannot load " + file + ": " + SDL_GetError());
+    return nullptr;
   }
   auto tex = Wrap(s);
   if (!tex) {
