@@ -9,9 +9,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/web/render/ShelfPacker.h"
 
 namespace engine::web {
 
+namespace {
+// Atlas cells are aligned to 16 pixels with at least 8 transparent ones around
+// each picture: its mipmaps down to an eighth stay clear of the neighbours'.
+constexpr int kAtlasAlign = 16, kAtlasGutter = 8;
+// Pictures up to this size share pages of kPicturePage pixels; text lines
+// (white pictures) up to kLineMaxW x kLineMaxH share pages without mipmaps,
+// as they are drawn at their own size.
+constexpr int kPictureMax = 512, kPicturePage = 2048;
+constexpr int kLineMaxW = 1008, kLineMaxH = 240, kLinePage = 1024;
+}  // namespace
+
+// A picture: a texture of its own, or a cell of an atlas page (u, v then map
+// into the cell).
 class WebTexture : public Texture {
  public:
   WebTexture(GLuint id, int w, int h, WebRenderer* owner, std::weak_ptr<bool> ownerAlive)
@@ -20,19 +34,30 @@ class WebTexture : public Texture {
     // A lost context took the texture with it; the renderer's own teardown
     // deletes the rest.
     if (ownerAlive_.expired()) return;
-    owner_->ForgetTexture(id_);
-    glDeleteTextures(1, &id_);
+    owner_->Release(*this);
   }
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   GLuint Id() const { return id_; }
   bool Belongs(const std::shared_ptr<bool>& alive) const { return ownerAlive_.lock() == alive; }
 
+  WebRenderer::AtlasPage* page = nullptr;
+  ShelfPacker::Cell cell;
+  float u0 = 0, v0 = 0, su = 1, sv = 1;
+
  private:
   GLuint id_;
   int w_, h_;
   WebRenderer* owner_;
   std::weak_ptr<bool> ownerAlive_;
+};
+
+struct WebRenderer::AtlasPage {
+  AtlasPage(GLuint id, int size, bool mipmapped) : id(id), packer(size, kAtlasAlign), mipmapped(mipmapped) {}
+  GLuint id;
+  ShelfPacker packer;
+  bool mipmapped;
+  bool dirty = false;  // mipmaps to make again before it is drawn
 };
 
 namespace {
@@ -217,6 +242,7 @@ void WebRenderer::Restore() {
   // sprites and text no longer touch GL, and the new id makes them load again.
   alive_ = std::make_shared<bool>(true);
   fileCache_.clear();
+  pages_.clear();
   commands_.clear();
   vertices_.clear();
   indices_.clear();
@@ -241,9 +267,11 @@ void WebRenderer::Resize(int width, int height) {
   glViewport(0, 0, width_, height_);
 }
 
-std::shared_ptr<Texture> WebRenderer::Upload(std::vector<unsigned char>& rgba, int w, int h) {
+std::shared_ptr<Texture> WebRenderer::Upload(std::vector<unsigned char>& rgba, int w, int h, AtlasKind kind) {
   if (!HasContext()) return nullptr;
   Premultiply(rgba);
+  if (kind != AtlasKind::None)
+    if (auto t = UploadToAtlas(rgba, w, h, kind)) return t;
   GLuint id = 0;
   glGenTextures(1, &id);
   if (!id) return nullptr;
@@ -259,6 +287,82 @@ std::shared_ptr<Texture> WebRenderer::Upload(std::vector<unsigned char>& rgba, i
   return std::make_shared<WebTexture>(id, w, h, this, alive_);
 }
 
+std::shared_ptr<Texture> WebRenderer::UploadToAtlas(const std::vector<unsigned char>& rgba, int w, int h,
+                                                    AtlasKind kind) {
+  const bool lines = kind == AtlasKind::Lines;
+  const int pw = w + 2 * kAtlasGutter, ph = h + 2 * kAtlasGutter;
+  AtlasPage* page = nullptr;
+  ShelfPacker::Cell cell;
+  for (auto& p : pages_)
+    if (p->mipmapped != lines && p->packer.Allocate(pw, ph, cell)) {
+      page = p.get();
+      break;
+    }
+  if (!page) {
+    const int size = lines ? kLinePage : kPicturePage;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    if (!id) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, id);
+    boundTexture_ = id;
+    // WebGL fills a new texture with zeros: every gutter starts transparent.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lines ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    pages_.push_back(std::make_unique<AtlasPage>(id, size, !lines));
+    page = pages_.back().get();
+    if (!page->packer.Allocate(pw, ph, cell)) return nullptr;
+  }
+  // The whole cell is written: a reused cell keeps nothing of its last picture.
+  std::vector<unsigned char> padded(static_cast<size_t>(cell.w) * cell.h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(padded.data() + (static_cast<size_t>(y + kAtlasGutter) * cell.w + kAtlasGutter) * 4,
+                rgba.data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
+  // Queued draws may still show what the cell held.
+  for (const Command& c : commands_)
+    if (c.texture == page->id) {
+      Flush();
+      break;
+    }
+  glBindTexture(GL_TEXTURE_2D, page->id);
+  boundTexture_ = page->id;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.w, cell.h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+  if (page->mipmapped) page->dirty = true;
+  auto t = std::make_shared<WebTexture>(page->id, w, h, this, alive_);
+  const float size = static_cast<float>(page->packer.Size());
+  t->page = page;
+  t->cell = cell;
+  t->u0 = (cell.x + kAtlasGutter) / size;
+  t->v0 = (cell.y + kAtlasGutter) / size;
+  t->su = w / size;
+  t->sv = h / size;
+  return t;
+}
+
+void WebRenderer::Release(WebTexture& texture) {
+  // Draws queued with it are made before it goes.
+  for (const Command& c : commands_)
+    if (c.texture == texture.Id()) {
+      Flush();
+      break;
+    }
+  if (boundTexture_ == texture.Id() && !texture.page) boundTexture_ = 0;
+  if (!texture.page) {
+    GLuint id = texture.Id();
+    glDeleteTextures(1, &id);
+    return;
+  }
+  AtlasPage* page = texture.page;
+  page->packer.Free(texture.cell);
+  if (!page->packer.Empty()) return;
+  if (boundTexture_ == page->id) boundTexture_ = 0;
+  glDeleteTextures(1, &page->id);
+  pages_.erase(std::remove_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == page; }),
+               pages_.end());
+}
+
 std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
   if (auto it = fileCache_.find(file); it != fileCache_.end())
     if (auto t = it->second.lock()) return t;
@@ -268,7 +372,7 @@ std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
     Log::Warning("WebRenderer: cannot load " + file);
     return nullptr;
   }
-  auto tex = Upload(rgba, w, h);
+  auto tex = Upload(rgba, w, h, w <= kPictureMax && h <= kPictureMax ? AtlasKind::Pictures : AtlasKind::None);
   if (tex) fileCache_[file] = tex;
   return tex;
 }
@@ -276,7 +380,16 @@ std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
 std::shared_ptr<Texture> WebRenderer::TextureFromRgba(const unsigned char* rgba, int w, int h) {
   if (!rgba || w <= 0 || h <= 0) return nullptr;
   std::vector<unsigned char> copy(rgba, rgba + static_cast<size_t>(w) * h * 4);
-  return Upload(copy, w, h);
+  AtlasKind kind = AtlasKind::None;
+  if (w <= kLineMaxW && h <= kLineMaxH) {
+    // The text engine's lines are white with the glyphs' coverage as alpha:
+    // they go on the pages without mipmaps.
+    bool white = true;
+    for (size_t i = 0; i < copy.size() && white; i += 4) white = (copy[i] & copy[i + 1] & copy[i + 2]) == 255;
+    kind = white ? AtlasKind::Lines : AtlasKind::None;
+  }
+  if (kind == AtlasKind::None && w <= kPictureMax && h <= kPictureMax) kind = AtlasKind::Pictures;
+  return Upload(copy, w, h, kind);
 }
 
 void WebRenderer::BeginFrame(Color clear) {
@@ -338,7 +451,7 @@ void WebRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   }
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
-    const float u = tex ? v.uv.x : kFlatUv, t = tex ? v.uv.y : kFlatUv;
+    const float u = tex ? tex->u0 + v.uv.x * tex->su : kFlatUv, t = tex ? tex->v0 + v.uv.y * tex->sv : kFlatUv;
     vertices_.push_back({v.position.x, v.position.y, PackPremultiplied(v.color), u, t});
   }
   for (int i = 0; i < triangles * 3; ++i) {
@@ -346,16 +459,6 @@ void WebRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     indices_.push_back(base + static_cast<std::uint32_t>(k >= 0 && k < vertexCount ? k : 0));
   }
   frameTriangles_ += triangles;
-}
-
-void WebRenderer::ForgetTexture(unsigned glTexture) {
-  // A texture dying mid-frame is drawn with what is batched before it goes.
-  for (const Command& c : commands_)
-    if (c.texture == glTexture) {
-      Flush();
-      break;
-    }
-  if (boundTexture_ == glTexture) boundTexture_ = 0;
 }
 
 void WebRenderer::Flush() {
@@ -366,6 +469,13 @@ void WebRenderer::Flush() {
     indices_.clear();
     return;
   }
+  for (auto& p : pages_)
+    if (p->dirty) {
+      glBindTexture(GL_TEXTURE_2D, p->id);
+      boundTexture_ = p->id;
+      glGenerateMipmap(GL_TEXTURE_2D);
+      p->dirty = false;
+    }
   glBindVertexArray(vertexArray_);
   glUseProgram(program_);
   glUniform2f(uniformScale_, 2.f / static_cast<float>(width_), 2.f / static_cast<float>(height_));

@@ -10,7 +10,8 @@
 // call; flat-colour triangles join whatever batch is open. Pictures are stored
 // with premultiplied alpha (converted on upload), filtered linearly with
 // mipmaps, so scaled-down cards stay smooth and their edges get no dark
-// fringe. The clip is a scissor rectangle. Every frame is drawn whole
+// fringe. Pictures up to 512 pixels share atlas pages (cards, icons) and so
+// do text lines, so that a frame of cards and labels takes few draw calls. The clip is a scissor rectangle. Every frame is drawn whole
 // (KeepsPixels is false). Picture files (PNG, JPEG) are decoded on the calling
 // thread with libpng/libjpeg; loads of one file share the texture while it lives.
 #include <cstdint>
@@ -55,8 +56,12 @@ class WebRenderer : public Renderer {
   // sprites and text make theirs anew.
   bool HasContext() const;
 
-  // A texture is going away: draws what is batched with it first.
-  void ForgetTexture(unsigned glTexture);
+  // Atlas pages in use (pictures and text lines share pages; see Upload).
+  int AtlasPages() const { return static_cast<int>(pages_.size()); }
+
+  struct AtlasPage;
+  // A texture is going away: draws what is queued with it, frees its cell.
+  void Release(WebTexture& texture);
 
  private:
   friend std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector);
@@ -66,8 +71,13 @@ class WebRenderer : public Renderer {
   void Restore();
   // Uploads the frame's vertices and draws the queued commands.
   void Flush();
-  // Premultiplies rgba in place and makes a mipmapped texture of it.
-  std::shared_ptr<Texture> Upload(std::vector<unsigned char>& rgba, int w, int h);
+  // Which atlas pages a picture may share: mipmapped pages for pictures,
+  // pages without mipmaps for text lines, or a texture of its own.
+  enum class AtlasKind { None, Pictures, Lines };
+  // Premultiplies rgba in place and makes a texture of it (mipmapped, or a
+  // cell of an atlas page of that kind when one has room).
+  std::shared_ptr<Texture> Upload(std::vector<unsigned char>& rgba, int w, int h, AtlasKind kind);
+  std::shared_ptr<Texture> UploadToAtlas(const std::vector<unsigned char>& rgba, int w, int h, AtlasKind kind);
 
   struct Clip {
     bool on = false;
@@ -101,6 +111,7 @@ class WebRenderer : public Renderer {
   bool scissorOn_ = false;
   int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
+  std::vector<std::unique_ptr<AtlasPage>> pages_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
