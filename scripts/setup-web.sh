@@ -13,10 +13,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/web/env.sh"
 
 packages=(
-  emscripten npm
+  emscripten
   dpkg-dev xz-utils patch
   libharfbuzz-bin brotli
 )
+# npm comes with Debian's nodejs; a machine with another nodejs has it already.
+command -v npm >/dev/null || packages+=(npm)
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()

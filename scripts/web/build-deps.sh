@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emcc from Debian's source
 # packages into build-web/deps/prefix/{include,lib}. One script per library
-# (scripts/web/<name>.sh); each leaves a stamp naming its source version, so a
-# second run only rebuilds what changed.
+# (scripts/web/<name>.sh); each leaves a stamp naming its source version and
+# script, so a second run only rebuilds what changed. After a rebuild a small
+# program checks every library (scripts/web/check-deps.sh).
 #   usage: build-deps.sh [NAME...]   (default: all, in dependency order)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,10 +11,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 libraries=(zlib libpng freetype harfbuzz pugixml libzip openssl nlohmann-json)
 [ $# -gt 0 ] && libraries=("$@")
+stamps=$QUENBY_WEB_DEPS/stamps
+mkdir -p "$stamps"
+digest() { find "$stamps" -type f ! -name .checked | sort | xargs -r cat | sha256sum; }
+before=$(digest)
 for lib in "${libraries[@]}"; do
-  if [ -f "$here/$lib.sh" ]; then
-    "$here/$lib.sh"
-  else
-    echo "build-deps: no script for $lib yet" >&2
-  fi
+  "$here/$lib.sh"
 done
+after=$(digest)
+if [ "$before" != "$after" ] || [ ! -f "$stamps/.checked" ]; then
+  rm -f "$stamps/.checked"
+  "$here/check-deps.sh"
+  touch "$stamps/.checked"
+fi
