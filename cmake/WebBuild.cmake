@@ -52,6 +52,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # exception handling, in every browser of the last years.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# What the toolchain's C++ library lacks (engine/web/compat/), in every C++ file.
+string(APPEND CMAKE_CXX_FLAGS " -include ${PROJECT_SOURCE_DIR}/engine/web/compat/FromChars.h")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 

@@ -13,7 +13,10 @@ libraries=(zlib libpng freetype harfbuzz pugixml libzip openssl nlohmann-json)
 [ $# -gt 0 ] && libraries=("$@")
 stamps=$QUENBY_WEB_DEPS/stamps
 mkdir -p "$stamps"
-digest() { find "$stamps" -type f ! -name .checked | sort | xargs -r cat | sha256sum; }
+digest() {
+  { find "$stamps" -type f ! -name .checked | sort | xargs -r cat
+    cat "$here"/check-deps.* "$QUENBY_SOURCE_DIR"/engine/web/compat/*; } | sha256sum
+}
 before=$(digest)
 for lib in "${libraries[@]}"; do
   "$here/$lib.sh"

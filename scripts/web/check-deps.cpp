@@ -1,6 +1,7 @@
-// Exercises each library of the browser build once, the way the game uses it:
-// compiled with em++ against build-web/deps/prefix and run under node by
-// scripts/web/check-deps.sh. Prints one line per library, exits 1 on a fault.
+// Exercises each library of the browser build once, the way the game uses it,
+// and the C++ library additions of engine/web/compat: compiled with em++
+// against build-web/deps/prefix and run under node by scripts/web/check-deps.sh.
+// Prints one line per library, exits 1 on a fault.
 #include <zlib.h>
 #include <png.h>
 #include <ft2build.h>
@@ -12,6 +13,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include <cstdio>
 #include <cstring>
@@ -154,6 +159,39 @@ void CheckJson() {
   Report("json", caught && value["deals"].size() == 3, "parse errors are caught");
 }
 
+// The float and double std::from_chars of engine/web/compat (the toolchain's
+// C++ library has only the integer forms).
+void CheckFromChars() {
+  struct Case {
+    const char* text;
+    std::errc error;
+    std::size_t used;
+    double value;
+  };
+  const Case cases[] = {
+      {"1.5", std::errc(), 3, 1.5},          {"-0.25e2x", std::errc(), 7, -25},
+      {"7", std::errc(), 1, 7},              {".5", std::errc(), 2, 0.5},
+      {"0x10", std::errc(), 1, 0},           {"inf", std::errc(), 3, INFINITY},
+      {" 1", std::errc::invalid_argument, 0, -1}, {"+1", std::errc::invalid_argument, 0, -1},
+      {"", std::errc::invalid_argument, 0, -1},   {"-", std::errc::invalid_argument, 0, -1},
+      {"abc", std::errc::invalid_argument, 0, -1}, {"1e999", std::errc::result_out_of_range, 5, -1},
+  };
+  int wrong = 0;
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    double value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != c.error || static_cast<std::size_t>(end - text.data()) != c.used || value != c.value) {
+      std::printf("  from_chars(\"%s\") gave %g after %d\n", c.text, value, static_cast<int>(end - text.data()));
+      ++wrong;
+    }
+  }
+  float f = 0;
+  const std::string half = "0.5";
+  const bool single = std::from_chars(half.data(), half.data() + half.size(), f).ec == std::errc() && f == 0.5f;
+  Report("charconv", wrong == 0 && single, "float and double std::from_chars");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,5 +202,6 @@ int main(int argc, char** argv) {
   CheckLibzip();
   CheckOpenssl();
   CheckJson();
+  CheckFromChars();
   return failures == 0 ? 0 : 1;
 }
