@@ -10,21 +10,6 @@
 
 namespace engine {
 
-const char* HttpErrorName(HttpError e) {
-  switch (e) {
-    case HttpError::None: return "none";
-    case HttpError::BadUrl: return "bad URL";
-    case HttpError::Timeout: return "time-out";
-    case HttpError::TooLarge: return "too large";
-    case HttpError::Refused: return "refused";
-    case HttpError::Dns: return "host not found";
-    case HttpError::Tls: return "TLS failure";
-    case HttpError::Status: return "error status";
-    case HttpError::Network: return "network failure";
-  }
-  return "unknown";
-}
-
 // The workers start with the first transfer: most runs make none, and two
 // threads fewer make a faster start.
 HttpClient::HttpClient(int workers) : workerCount_(workers < 1 ? 1 : workers) {}

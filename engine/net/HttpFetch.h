@@ -12,6 +12,12 @@ namespace engine::detail {
 void FetchUrl(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
               const std::atomic<bool>& stopping, HttpResponse& out);
 
+// Reads a file:// URL (file:///absolute/path, %-escapes decoded) into `out`:
+// status 200 and the body, 404 for a missing file, 403 for an unreadable one,
+// HttpError::TooLarge above options.maxBytes, BadUrl for another host or a
+// relative path. Does not set out.url.
+void FetchFile(const std::string& url, const HttpOptions& options, HttpResponse& out);
+
 // The scheme of a URL in lower case ("http", "file", ...), empty when there is none.
 std::string UrlScheme(const std::string& url);
 
