@@ -1,13 +1,12 @@
 #include "engine/platform/AppInfo.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace engine {
 namespace {
@@ -24,20 +23,12 @@ std::string SchemeOf(const std::string& url) {
   return scheme;
 }
 
-bool OpenWithDesktop(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning(std::string("Cannot open ") + url + ": " + SDL_GetError());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 AppInfo::AppInfo(const std::string& dataFolderOverride)
     : version_(QUENBY_VERSION),
       dataFolder_(dataFolderOverride.empty() ? DefaultDataFolder() : dataFolderOverride),
-      opener_(&OpenWithDesktop) {}
+      opener_(&OpenUrlWithSystem) {}
 
 std::string AppInfo::DefaultDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

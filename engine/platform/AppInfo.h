@@ -10,7 +10,7 @@
 //   app.OpenUrl(url);       // http, https, mailto and quenby-store only; false + log otherwise
 //   app.RequestQuit(); app.QuitRequested();
 //
-// OpenUrl hands the address to SDL_OpenURL (the desktop's opener); tests put a
+// OpenUrl hands the address to the platform (OpenUrlWithSystem); tests put a
 // recording opener in its place with SetUrlOpener. Addresses with control
 // characters are refused.
 #include <functional>
