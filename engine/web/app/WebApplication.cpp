@@ -1,0 +1,389 @@
+// Application of the web build: the game on the page's canvas.
+//
+// Start() opens the preference store in localStorage, makes the engine's
+// services and the WebGL renderer on <canvas id="quenby">, and hooks the page
+// (engine/web/app/web_page.js): the canvas follows the page's size in device
+// pixels (so the page's shape decides portrait or landscape), pointer and
+// touch go to PointerInput (the first finger alone drags), keys to KeyInput as
+// on the desktop, Escape and the browser's back to the back key, a hidden page
+// pauses (the game saves) and a shown one resumes, leaving the page saves and
+// flushes. Run() hands the frames to the browser (requestAnimationFrame
+// through emscripten_set_main_loop) and never blocks; background jobs run
+// after each frame is drawn.
+//
+// The Application lives for the rest of the page once Run() started the main
+// loop: the call stack that made it is unwound by the browser's loop, and its
+// destructor then leaves everything in place.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/app/AppLifecycle.h"
+#include "engine/app/AppServices.h"
+#include "engine/app/Application.h"
+#include "engine/app/CommandMode.h"
+#include "engine/app/HeadlessCommands.h"
+#include "engine/core/BackgroundJob.h"
+#include "engine/core/Log.h"
+#include "engine/input/KeyInput.h"
+#include "engine/input/PointerInput.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/screen/Screen.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/web/app/WebPage.h"
+#include "engine/web/render/WebRenderer.h"
+#include "engine/web/storage/LocalStoragePreferenceStore.h"
+
+extern "C" {
+// engine/web/app/web_page.js
+int quenby_web_page_start(double maxPixels);
+void quenby_web_page_leave();
+}
+
+namespace engine {
+
+namespace {
+
+// The felt green of the default table, shown before the first scene draws.
+constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
+// The drawing surface is kept at most this many pixels (a 4K screen at full
+// density would be 8 million): above it the browser stretches the picture.
+constexpr double kMaxCanvasPixels = 2560.0 * 1600.0;
+// Where the page's files live in the browser's memory file system.
+constexpr const char* kWebResourceRoot = "/resources";
+constexpr const char* kWebDataDir = "/data";
+
+double gLaunchMs = -1;
+
+// What the page's event handlers reach: the running application's services.
+struct Page {
+  World* world = nullptr;
+  EngineServices services;
+  web::WebRenderer* canvas = nullptr;
+  NullRenderer* nullRenderer = nullptr;
+  std::function<void(bool)> setHidden;  // the page is hidden (true) or shown
+  std::function<void()> save;           // everything to the browser's storage now
+};
+Page* gPage = nullptr;  // the page's one application, once started
+
+}  // namespace
+
+double MillisecondsSinceLaunch() {
+  const double now = emscripten_get_now();
+  if (gLaunchMs < 0) gLaunchMs = now;
+  return now - gLaunchMs;
+}
+
+std::string ExecutableDir() { return "/"; }
+
+struct Application::Impl {
+  LaunchOptions options;
+  std::string exeDir, resourceRoot, dataDir, settingsFile;
+  std::unique_ptr<World> world;
+  EngineServices services;
+  std::unique_ptr<PreferenceStore> preferences;
+  std::unique_ptr<Renderer> renderer;
+  web::WebRenderer* canvas = nullptr;  // the renderer when WebGL2 is there
+  NullRenderer* nullRenderer = nullptr;
+  std::unique_ptr<SceneDrawer> drawer;
+  bool started = false;
+  bool looping = false;        // the browser runs the frames
+  bool firstFrameDone = false;  // the saved game is restored from here on
+  bool hidden = false;          // the page is hidden (paused once the first frame ran)
+  bool left = false;            // quit handled, the page leaves
+  double lastFrameMs = -1;
+  int framesShown = 0;
+
+  void Frame();
+  void DrawFrame() {
+    drawer->DrawFrame(*world, kTableColor);
+    ++framesShown;
+  }
+  void Leave();
+  void SetHidden(bool hide);
+  void SaveNow();
+  Page page;
+};
+
+Application::Application(LaunchOptions options, std::string exeDir) : impl_(std::make_unique<Impl>()) {
+  MillisecondsSinceLaunch();
+  Impl& m = *impl_;
+  m.options = std::move(options);
+  m.exeDir = std::move(exeDir);
+  // A page has no window of its own to open or skip.
+  m.options.headless = false;
+  m.resourceRoot = m.options.resourceDir.empty() ? kWebResourceRoot : m.options.resourceDir;
+  m.settingsFile = m.options.settingsFile.empty() ? m.resourceRoot + "/settings.json" : m.options.settingsFile;
+  m.dataDir = m.options.dataDir.empty() ? kWebDataDir : m.options.dataDir;
+}
+
+Application::~Application() {
+  // The browser's loop goes on after the call stack that made the application
+  // unwound: it keeps everything it needs.
+  if (impl_ && impl_->looping) (void)impl_.release();
+  if (impl_ && gPage == &impl_->page) gPage = nullptr;
+}
+
+World& Application::GetWorld() {
+  if (!impl_->world) Start();
+  return *impl_->world;
+}
+const LaunchOptions& Application::Options() const { return impl_->options; }
+const std::string& Application::ResourceRoot() const { return impl_->resourceRoot; }
+const std::string& Application::DataDir() const { return impl_->dataDir; }
+const std::string& Application::SettingsFile() const { return impl_->settingsFile; }
+CommandMode& Application::Commands() { return GetWorld().Service<CommandMode>(); }
+int Application::FramesShown() const { return impl_->framesShown; }
+PreferenceStore& Application::Preferences() {
+  if (!impl_->world) Start();
+  return *impl_->preferences;
+}
+
+bool Application::Start() {
+  Impl& m = *impl_;
+  if (m.started) return true;
+  m.started = true;
+  bool temporary = false;
+  m.dataDir = PrepareDataDir(m.dataDir, temporary);
+  if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
+  m.preferences = web::OpenLocalStoragePreferenceStore();
+  if (!m.preferences) m.preferences = MakeMemoryPreferenceStore();
+
+  auto canvas = web::CreateCanvasRenderer("#quenby");
+  if (canvas) {
+    m.canvas = canvas.get();
+    m.renderer = std::move(canvas);
+  } else {
+    Log::Error("no WebGL2 on this page: the game runs without a picture");
+    auto n = std::make_unique<NullRenderer>(m.options.width, m.options.height);
+    m.nullRenderer = n.get();
+    m.renderer = std::move(n);
+  }
+  m.world = std::make_unique<World>();
+  m.services = EmplaceEngineServices(*m.world, {m.resourceRoot, m.dataDir, m.settingsFile, m.options.language,
+                                                AudioOutput::Auto});
+  m.services.screen->SetSize(m.options.width, m.options.height);
+  m.drawer = std::make_unique<SceneDrawer>(*m.renderer);
+  m.page.world = m.world.get();
+  m.page.services = m.services;
+  m.page.canvas = m.canvas;
+  m.page.nullRenderer = m.nullRenderer;
+  m.page.setHidden = [&m](bool hide) { m.SetHidden(hide); };
+  m.page.save = [&m] { m.SaveNow(); };
+  gPage = &m.page;
+  RegisterHeadlessCommands(*this);
+  // Sizes the canvas to the page (quenby_web_resize) before anything is laid out.
+  if (!quenby_web_page_start(kMaxCanvasPixels)) Log::Error("the page has no canvas #quenby: nothing is shown");
+  return true;
+}
+
+int Application::Run(const std::string& firstScene) {
+  Impl& m = *impl_;
+  if (!m.started) Start();
+  m.world->LoadSceneNow(firstScene);
+  m.looping = true;
+  // Never returns: the browser calls Frame once per display refresh.
+  emscripten_set_main_loop_arg([](void* impl) { static_cast<Impl*>(impl)->Frame(); }, &m, 0, 1);
+  return 0;
+}
+
+void Application::Impl::Frame() {
+  AppLifecycle& life = *services.life;
+  if (!left && (services.appInfo->QuitRequested() || life.QuitRequested())) {
+    Leave();
+    return;
+  }
+  if (left || life.IsPaused()) {
+    lastFrameMs = -1;
+    return;
+  }
+  const double now = emscripten_get_now();
+  float dt = lastFrameMs < 0 ? 0.f : static_cast<float>((now - lastFrameMs) / 1000.0);
+  lastFrameMs = now;
+  // A long stall (a tab in the background, a debugger) must not fast-forward tweens.
+  if (dt > 0.1f) dt = 0.1f;
+  world->Tick(firstFrameDone ? dt : 0.f);
+  DrawFrame();
+  if (!firstFrameDone) {
+    firstFrameDone = true;
+    // The page was hidden while the game started: the pause waited until the
+    // saved game was back, so that nothing empty is written over it.
+    if (hidden) life.Pause();
+  }
+  // After the frame that asked for them is on its way to the screen.
+  RunQueuedBackgroundJobs();
+}
+
+void Application::Impl::SaveNow() {
+  if (preferences) preferences->Flush();
+  web::FlushOpenPreferenceStores();
+}
+
+void Application::Impl::SetHidden(bool hide) {
+  hidden = hide;
+  // Before the first frame the game has not restored its saved game yet: a
+  // pause now would save an empty table.
+  if (!firstFrameDone || left) return;
+  if (hide) {
+    services.input->QueueCancelAll();
+    services.life->Pause();  // the game saves and flushes
+    SaveNow();
+  } else {
+    services.life->Resume();
+    lastFrameMs = -1;
+  }
+}
+
+void Application::Impl::Leave() {
+  left = true;
+  if (firstFrameDone) services.life->Quit();  // the game saves
+  SaveNow();
+  emscripten_cancel_main_loop();
+  quenby_web_page_leave();
+}
+
+int Application::Advance(int frames, float dt) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  int ran = 0;
+  for (; ran < frames && !m.services.life->QuitRequested() && !m.services.life->IsPaused(); ++ran) {
+    m.world->Tick(dt);
+    m.DrawFrame();
+    m.firstFrameDone = true;
+    RunQueuedBackgroundJobs();
+  }
+  return ran;
+}
+
+void Application::Resize(int width, int height) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (m.canvas) m.canvas->Resize(width, height);
+  if (m.nullRenderer) m.nullRenderer->SetSize(width, height);
+  m.services.screen->SetSize(width, height);
+}
+
+bool Application::Screenshot(const std::string& pngPath, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.world) Start();
+  if (!m.canvas) {
+    error = "no picture on this page (no WebGL2)";
+    return false;
+  }
+  m.DrawFrame();
+  if (!m.canvas->SaveScreenshot(pngPath)) {
+    error = "cannot write '" + pngPath + "'";
+    return false;
+  }
+  return true;
+}
+
+namespace web {
+
+CommandMode* RunningCommandMode() { return gPage ? gPage->services.commands : nullptr; }
+
+}  // namespace web
+
+}  // namespace engine
+
+// ---- The page's events (engine/web/app/web_page.js) ----
+
+namespace {
+
+engine::Page* Running() { return engine::gPage; }
+
+}  // namespace
+
+extern "C" {
+
+// kind: 0 press, 1 move, 2 release, 3 cancel; touch: 0 the mouse, 1 a finger
+// (or pen). Positions in drawing-buffer pixels, y up.
+EMSCRIPTEN_KEEPALIVE void quenby_web_pointer(int kind, int touch, double x, double y) {
+  auto* m = Running();
+  if (!m || !m->world) return;
+  engine::PointerInput& input = *m->services.input;
+  const int id = touch ? 0 : engine::PointerInput::kMouse;
+  const engine::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  switch (kind) {
+    case 0: input.QueuePress(p, id); break;
+    case 1: input.QueueMove(p, id); break;
+    case 2: input.QueueRelease(p, id); break;
+    default: input.QueueCancel(id); break;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void quenby_web_scroll(double x, double y, double dx, double dy) {
+  auto* m = Running();
+  if (!m || !m->world) return;
+  m->services.input->QueueScroll({static_cast<float>(x), static_cast<float>(y)},
+                                 {static_cast<float>(dx), static_cast<float>(dy)});
+}
+
+// code: 0 Left, 1 Right, 2 Up, 3 Down, 4 Enter, 5 Space, 6 Tab, 7 a letter, 8 back.
+EMSCRIPTEN_KEEPALIVE void quenby_web_key(int code, int letter, int ctrl, int shift, int repeat) {
+  auto* m = Running();
+  if (!m || !m->world) return;
+  if (code == 8) {
+    if (!repeat) m->services.input->QueueBack();
+    return;
+  }
+  static constexpr engine::Key kKeys[] = {engine::Key::Left,  engine::Key::Right, engine::Key::Up,
+                                          engine::Key::Down,  engine::Key::Enter, engine::Key::Space,
+                                          engine::Key::Tab,   engine::Key::Letter};
+  if (code < 0 || code > 7) return;
+  // Only the arrows and Tab repeat while held, as on the desktop.
+  if (repeat && code > 3 && code != 6) return;
+  engine::KeyPress press;
+  press.key = kKeys[code];
+  press.ctrl = ctrl != 0;
+  press.shift = shift != 0;
+  if (press.key == engine::Key::Letter) {
+    if (letter < 'a' || letter > 'z') return;
+    press.letter = static_cast<char>(letter);
+  }
+  m->world->Service<engine::KeyInput>().Queue(press);
+}
+
+EMSCRIPTEN_KEEPALIVE void quenby_web_back() {
+  auto* m = Running();
+  if (m && m->world) m->services.input->QueueBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void quenby_web_blur() {
+  auto* m = Running();
+  if (m && m->world) m->services.input->QueueCancelAll();
+}
+
+// The canvas's drawing buffer in device pixels and the pixels per CSS pixel.
+EMSCRIPTEN_KEEPALIVE void quenby_web_resize(int width, int height, double ratio) {
+  auto* m = Running();
+  if (!m || !m->world) return;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (m->canvas) m->canvas->Resize(width, height);
+  if (m->nullRenderer) m->nullRenderer->SetSize(width, height);
+  m->services.screen->SetDpi(static_cast<float>(96.0 * (ratio > 0 ? ratio : 1.0)));
+  m->services.screen->SetSize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void quenby_web_visibility(int hidden) {
+  if (auto* m = Running()) m->setHidden(hidden != 0);
+}
+
+// The page goes away (closed, reloaded, another address, frozen): everything
+// is saved now; a page that comes back from the browser's cache resumes.
+EMSCRIPTEN_KEEPALIVE void quenby_web_pagehide() {
+  auto* m = Running();
+  if (!m) return;
+  m->setHidden(true);
+  m->save();
+}
+
+}  // extern "C"
