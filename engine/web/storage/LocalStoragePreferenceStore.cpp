@@ -6,12 +6,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/app/Json.h"
 #include "engine/core/Log.h"
 
 extern "C" {
 // engine/web/storage/web_storage.js
 int quenby_web_storage_usable();
-// The keys under the prefix as one text, each key followed by a NUL (malloc'ed, caller frees).
+// The keys under the prefix (without it) as a JSON list of texts (malloc'ed, caller frees).
 char* quenby_web_storage_keys(const char* prefix);
 // The stored value, or nullptr (malloc'ed, caller frees).
 char* quenby_web_storage_get(const char* key);
@@ -68,12 +69,10 @@ std::string Encode(const Value& v) { return v.integer ? "i:" + std::to_string(v.
 class LocalStoragePreferenceStore final : public PreferenceStore {
  public:
   explicit LocalStoragePreferenceStore(std::string prefix) : prefix_(std::move(prefix)) {
-    const std::string keys = Take(quenby_web_storage_keys(prefix_.c_str()));
-    for (size_t at = 0; at < keys.size();) {
-      const size_t end = keys.find('\0', at);
-      const std::string key = keys.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      at = end == std::string::npos ? keys.size() : end + 1;
-      if (key.empty()) continue;
+    const Json keys = Json::parse(Take(quenby_web_storage_keys(prefix_.c_str())), nullptr, false);
+    for (const Json& k : keys.is_array() ? keys : Json::array()) {
+      if (!k.is_string() || k.get<std::string>().empty()) continue;
+      const std::string key = k.get<std::string>();
       Value v;
       if (Decode(Take(quenby_web_storage_get((prefix_ + key).c_str())), v))
         values_[key] = std::move(v);

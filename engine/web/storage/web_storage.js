@@ -33,21 +33,16 @@ mergeInto(LibraryManager.library, {
   quenby_web_storage_keys: function (prefixPtr) {
     var prefix = UTF8ToString(prefixPtr);
     var s = quenbyStorage.get();
-    var out = '';
+    var keys = [];
     if (s) {
       try {
         for (var i = 0; i < s.length; ++i) {
           var k = s.key(i);
-          if (k !== null && k.indexOf(prefix) === 0 && k.indexOf('\0') < 0) out += k.substring(prefix.length) + '\0';
+          if (k !== null && k.indexOf(prefix) === 0) keys.push(k.substring(prefix.length));
         }
       } catch (e) {}
     }
-    // UTF8 of a text with NULs: written by hand so the NULs stay.
-    var bytes = new TextEncoder().encode(out);
-    var p = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, p);
-    HEAPU8[p + bytes.length] = 0;
-    return p;
+    return quenbyStorage.text(JSON.stringify(keys));
   },
 
   quenby_web_storage_get__deps: ['$quenbyStorage'],
