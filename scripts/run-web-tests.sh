@@ -11,7 +11,10 @@ if [ ! -x scripts/build-web.sh ]; then
   exit 0
 fi
 
-packages=(chromium nodejs npm)
+packages=(chromium)
+# npm comes with Debian's nodejs; a machine with another nodejs has both already.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -40,3 +40,7 @@ fi
 # version.txt: changes whenever a file the first visit loads changes.
 (cd "$site" && find . -maxdepth 1 -type f ! -name version.txt -print0 | sort -z |
    xargs -0 sha256sum | sha256sum | cut -c1-16) > "$site/version.txt"
+
+# The page around the game: manifest icons, the service worker's file list,
+# precompressed copies (scripts/web/site-assets.sh).
+"$src/scripts/web/site-assets.sh" "$site" "$native"

@@ -206,4 +206,36 @@ TEST_F(ContentServerTest, SendsAPrecompressedCopyOnlyToClientsThatTakeIt) {
   EXPECT_EQ(outside->body.find("outside the root"), std::string::npos);
 }
 
+// A browser (or the service worker) revalidating a file it has gets a 304
+// without the body while the file is unchanged, and the new file after.
+TEST_F(ContentServerTest, ARevalidationOfAnUnchangedFileIsAnsweredWithoutTheBody) {
+  Write("quenby.js", std::string(5000, 'a'));
+  auto first = Get("/quenby.js");
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+
+  auto same = Get("/quenby.js", {{"If-None-Match", "\"other\", " + tag}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_TRUE(same->body.empty());
+  EXPECT_EQ(same->get_header_value("Cache-Control"), "no-cache");
+
+  // The precompressed copy is another form of the file: its own tag.
+  Write("quenby.js.gz", "gzip bytes");
+  auto packed = Get("/quenby.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->status, 200);
+  EXPECT_EQ(packed->body, "gzip bytes");
+  EXPECT_NE(packed->get_header_value("ETag"), tag);
+
+  std::filesystem::remove(root_ / "content" / "quenby.js.gz");
+  Write("quenby.js", std::string(5001, 'b'));
+  auto changed = Get("/quenby.js", {{"If-None-Match", tag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, std::string(5001, 'b'));
+  EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 }  // namespace

@@ -68,6 +68,25 @@ bool AcceptsGzip(const httplib::Request& req) {
   return false;
 }
 
+// Whether an If-None-Match list ("W/\"a\", \"b\"" or "*") names the tag; weak
+// and strong forms of one tag match.
+bool Matches(const std::string& list, const std::string& tag) {
+  auto bare = [](std::string t) {
+    const auto b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    return t.rfind("W/", 0) == 0 ? t.substr(2) : t;
+  };
+  const std::string want = bare(tag);
+  size_t start = 0;
+  while (start < list.size()) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    const std::string item = bare(list.substr(start, end - start));
+    if (item == "*" || item == want) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // A request path made of plain segments (no "..", no empty or "." ones).
 bool IsPlainPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return false;
@@ -111,9 +130,11 @@ ContentServer::ContentServer(std::vector<std::string> roots)
   // A file goes out precompressed when the folder has "NAME.gz" beside "NAME"
   // (compressing the web build's code on every request would take longer than
   // sending it).
+  // Files carry a validator (ETag), so that a revalidation is answered with a
+  // 304 and no body.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    return ServePrecompressed(req, res) ? httplib::Server::HandlerResponse::Handled
-                                        : httplib::Server::HandlerResponse::Unhandled;
+    return ServeFile(req, res) ? httplib::Server::HandlerResponse::Handled
+                               : httplib::Server::HandlerResponse::Unhandled;
   });
   server_->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Date", HttpDateOf(Now()));
@@ -132,9 +153,9 @@ ContentServer::ContentServer(std::vector<std::string> roots)
 
 ContentServer::~ContentServer() { Stop(); }
 
-bool ContentServer::ServePrecompressed(const httplib::Request& req, httplib::Response& res) const {
-  if ((req.method != "GET" && req.method != "HEAD") || req.has_header("Range") || !AcceptsGzip(req)) return false;
-  if (!IsPlainPath(req.path)) return false;
+bool ContentServer::ServeFile(const httplib::Request& req, httplib::Response& res) const {
+  if (req.method != "GET" && req.method != "HEAD") return false;
+  if (!IsPlainPath(req.path)) return false;  // httplib's mount refuses these
   std::string rel = req.path.substr(1);
   if (rel.empty() || rel.back() == '/') rel += "index.html";
   namespace fs = std::filesystem;
@@ -142,21 +163,37 @@ bool ContentServer::ServePrecompressed(const httplib::Request& req, httplib::Res
     std::error_code ec;
     const fs::path plain = fs::path(root) / rel;
     if (!fs::is_regular_file(plain, ec)) continue;
+    const auto size = fs::file_size(plain, ec);
+    const auto modified = fs::last_write_time(plain, ec);
+    if (ec) return false;
     const fs::path packed = fs::path(plain.string() + ".gz");
-    // A stale NAME.gz (older than NAME) is ignored.
-    if (!fs::is_regular_file(packed, ec) || fs::last_write_time(packed, ec) < fs::last_write_time(plain, ec))
-      return false;
-    std::ifstream in(packed, std::ios::binary);
+    // A stale NAME.gz (older than NAME) is ignored; ranges are of NAME itself.
+    const bool gzip = !req.has_header("Range") && AcceptsGzip(req) && fs::is_regular_file(packed, ec) &&
+                      fs::last_write_time(packed, ec) >= modified && !ec;
+    char tag[80];
+    std::snprintf(tag, sizeof tag, "W/\"%llx-%llx%s\"", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(modified.time_since_epoch().count()), gzip ? "-gz" : "");
+    res.set_header("ETag", tag);
+    if (Matches(req.get_header_value("If-None-Match"), tag)) {
+      res.status = 304;
+      return true;
+    }
+    std::ifstream in(gzip ? packed : plain, std::ios::binary);
     auto body = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
-    res.set_header("Content-Encoding", "gzip");
-    // Through a content provider: httplib compresses only bodies set as text,
-    // so the bytes go out as they are.
-    res.set_content_provider(body->size(), TypeOfPath(rel),
-                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                               sink.write(body->data() + offset, length);
-                               return true;
-                             });
+    if (gzip) {
+      res.set_header("Content-Encoding", "gzip");
+      // Through a content provider: httplib compresses only bodies set as
+      // text, so the bytes go out as they are.
+      res.set_content_provider(body->size(), TypeOfPath(rel),
+                               [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return true;
+                               });
+    } else {
+      // httplib answers ranges of it and compresses text on the fly.
+      res.set_content(*body, TypeOfPath(rel));
+    }
     return true;
   }
   return false;

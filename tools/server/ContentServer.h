@@ -8,7 +8,8 @@
 // request is logged as one line. The web build's files get the types a browser
 // needs (.wasm, .webmanifest, .data, .js); a file with a precompressed
 // "NAME.gz" beside it is sent as that to clients that accept gzip, other text
-// is compressed on the fly.
+// is compressed on the fly. Files carry a weak ETag; a matching If-None-Match
+// is answered 304.
 // Paths that leave a root ("..", absolute paths) are refused by the file
 // mount. Query strings ("?t=123") are ignored.
 //
@@ -52,7 +53,7 @@ class ContentServer {
 
  private:
   int64_t Now() const;
-  bool ServePrecompressed(const httplib::Request& req, httplib::Response& res) const;
+  bool ServeFile(const httplib::Request& req, httplib::Response& res) const;
   std::unique_ptr<httplib::Server> server_;
   std::vector<std::string> roots_;
 };
