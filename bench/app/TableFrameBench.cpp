@@ -4,7 +4,14 @@
 // carried by the pointer, the stock deal (the ten cards flying and turning),
 // the welcome panel waiting with its pulsing button behind, and the table at
 // rest (nothing to show). "redrawn_px" is the area redrawn per frame.
+// Under callgrind the drag and deal cases count only their measured frames:
+//   valgrind --tool=callgrind --collect-atstart=no quenby_app_bench --benchmark_filter=StockDeal
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 #include <unistd.h>
 
 #include <filesystem>
@@ -117,7 +124,9 @@ void BM_DragFrame(benchmark::State& state) {
     ++i;
     const int step = i % 60 < 30 ? i % 30 : 30 - i % 30;  // back and forth
     g.Run("move " + std::to_string(40 + step * 9) + " " + std::to_string(290 + step * 14));
+    CALLGRIND_TOGGLE_COLLECT;
     g.Frame();
+    CALLGRIND_TOGGLE_COLLECT;
   }
   g.Report(state, static_cast<double>(state.iterations()));
 }
@@ -132,7 +141,9 @@ void BM_StockDealFrame(benchmark::State& state) {
     g.Run("stock");
     g.ResetCounts();
     state.ResumeTiming();
+    CALLGRIND_TOGGLE_COLLECT;
     g.Frames(kDealFrames);
+    CALLGRIND_TOGGLE_COLLECT;
     state.PauseTiming();
     g.Report(state, kDealFrames);
     g.Run("undo");

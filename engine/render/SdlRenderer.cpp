@@ -616,6 +616,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   const SDL_FRect dst{x0, height_ - y1, x1 - x0, y1 - y0};
   if (!tex) {
     if (a != 255 && software_ && BlendFillSoftware(dst, r, g, b, a)) {
+      ReportDraw(nullptr, true);
       ++frameCalls_;
       return true;
     }
@@ -629,6 +630,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
       area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
       if (area.w > 0 && area.h > 0) SDL_RenderFillRect(renderer_, &area);
+      ReportDraw(a == 255 ? &area : nullptr, true);
     } else {
       SDL_RenderFillRectF(renderer_, &dst);
     }
@@ -713,6 +715,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     SDL_SetTextureAlphaMod(use, modulate ? a : 255);
     const bool opaque = tex->Opaque() && a == 255;
     const bool plainColour = !modulate || (r & g & b & a) == 255;
+    const bool oneToOne = from.w == w && from.h == h;
     if (!opaque && plainColour && inset > 0 && w > 4 * inset && h > 4 * inset && w * h >= 1024) {
       // Mostly opaque (a card with rounded corners): the inside is copied,
       // only the border is blended. An opaque pixel blends to itself, so the
@@ -727,9 +730,11 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
                                     {{0, k, k, h - 2 * k}, {x0, y0 + k, k, h - 2 * k}},
                                     {{w - k, k, k, h - 2 * k}, {x0 + w - k, y0 + k, k, h - 2 * k}}};
       for (const auto& part : parts) SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
+      ReportDraw(oneToOne ? &inDst : nullptr, oneToOne);
     } else {
       SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopy(renderer_, use, &from, &at);
+      ReportDraw(oneToOne && opaque ? &at : nullptr, oneToOne);
     }
     if (temporary) SDL_DestroyTexture(use);  // runs the queued copy first
     ++frameCalls_;
@@ -764,15 +769,31 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       }
     if (quads) {
       int local[6];
+      // A mesh of several quads is cut exactly when each is; only a single
+      // quad reports what it covers.
+      DrawReport all{{}, true};
       for (int q = 0; q < vertexCount / 4; ++q) {
         for (int i = 0; i < 6; ++i) local[i] = indices[q * 6 + i] - q * 4;
+        lastDraw_ = {};
         if (!DrawQuadFast(tex, vertices + q * 4, local) && !DrawQuadAffine(tex, vertices + q * 4, local))
           AddGeometry(tex, vertices + q * 4, 4, local, 6);
+        all.clipExact = all.clipExact && lastDraw_.clipExact;
+        if (vertexCount == 4) all.cover = lastDraw_.cover;
       }
+      lastDraw_ = all;
       return;
     }
   }
+  lastDraw_ = {};
   AddGeometry(tex, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::ReportDraw(const SDL_Rect* cover, bool clipExact) {
+  lastDraw_.clipExact = clipExact;
+  lastDraw_.cover = {};
+  if (cover && cover->w > 0 && cover->h > 0)
+    lastDraw_.cover = {static_cast<float>(cover->x), static_cast<float>(height_ - cover->y - cover->h),
+                       static_cast<float>(cover->w), static_cast<float>(cover->h)};
 }
 
 SDL_Surface* SdlRenderer::DirectTarget() {

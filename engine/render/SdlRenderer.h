@@ -60,6 +60,10 @@ class SdlRenderer : public Renderer {
   void BeginPartialFrame() override;
   // A window shows only these rectangles (SDL_UpdateWindowSurfaceRects).
   void EndPartialFrame(const Rect* rects, int count) override;
+  // Rectangle copies and flat fills of the software renderer are reported
+  // (drawn one to one they are cut exactly; opaque ones and the inside of
+  // mostly opaque ones cover what lies under them).
+  DrawReport LastDraw() const override { return lastDraw_; }
 
   // Follows a window resize (window mode: re-reads the output size; offscreen:
   // makes a new surface of this size).
@@ -117,6 +121,9 @@ class SdlRenderer : public Renderer {
   std::vector<int> batchIndices_;
   int batchVertexCount_ = 0;
   int frameCalls_ = 0, lastFrameCalls_ = 0;
+  DrawReport lastDraw_;
+  // Sets lastDraw_ from a rectangle drawn on the screen (y down).
+  void ReportDraw(const SDL_Rect* cover, bool clipExact);
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::vector<std::string> loadedFiles_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -184,6 +186,123 @@ TEST(FrameRecorder, FollowsTheTargetWhenItsTexturesAreLost) {
   EXPECT_NE(rec.Id(), before) << "sprites and text keyed on the recorder make their textures again";
   Quad(rec, t.get(), 0);
   EXPECT_TRUE(rec.ChangedSinceShown());
+}
+
+// A target that keeps its pixels and reports what each draw covers: textures
+// named in `kinds` are opaque (they cover their rectangle) and/or cut exactly.
+class CoverTarget : public FakeTarget {
+ public:
+  struct Kind {
+    std::string name;
+    bool opaque = false, exact = true;
+  };
+  struct Draw {
+    std::string name;
+    bool clipped = false;
+    Rect clip{};
+  };
+  bool KeepsPixels() const override { return true; }
+  void BeginPartialFrame() override { draws.clear(); }
+  void EndPartialFrame(const Rect*, int) override {}
+  void BeginFrame(Color) override { draws.clear(); }
+  void SetClipRect(const Rect* r) override {
+    clipped = r != nullptr;
+    if (r) clip = *r;
+  }
+  void DrawTriangles(const Texture* t, const Vertex* v, int n, const int*, int) override {
+    const auto it = kinds.find(t);
+    last = {};
+    if (it == kinds.end()) return;  // the recorder's own clear
+    draws.push_back({it->second.name, clipped, clip});
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    last.clipExact = it->second.exact;
+    if (it->second.opaque) last.cover = {x0, y0, x1 - x0, y1 - y0};
+  }
+  DrawReport LastDraw() const override { return last; }
+  std::vector<Draw> DrawsOf(const std::string& name) const {
+    std::vector<Draw> out;
+    for (const Draw& d : draws)
+      if (d.name == name) out.push_back(d);
+    return out;
+  }
+
+  std::map<const Texture*, Kind> kinds;
+  std::vector<Draw> draws;
+  bool clipped = false;
+  Rect clip{};
+  DrawReport last;
+};
+
+void Box(engine::Renderer& r, const Texture* t, float x, float y, float w, float h) {
+  Vertex v[4];
+  const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  for (int i = 0; i < 4; ++i) v[i].position = corners[i];
+  r.DrawTriangles(t, v, 4, kQuad, 6);
+}
+
+bool Meets(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Felt, then under a card a translucent place, a picture it hides entirely and
+// a soft shadow that cannot be cut exactly; a piece moving beside the card
+// makes the next frame redraw the tiles around both.
+TEST(FrameRecorder, LeavesOutWhatLaterOpaquePicturesCover) {
+  CoverTarget target;
+  FrameRecorder rec(target);
+  std::map<std::string, std::shared_ptr<Texture>> tex;
+  for (const CoverTarget::Kind& k : {CoverTarget::Kind{"felt", true}, CoverTarget::Kind{"place"},
+                                     CoverTarget::Kind{"hidden"}, CoverTarget::Kind{"shadow", false, false},
+                                     CoverTarget::Kind{"card", true}, CoverTarget::Kind{"mover"}}) {
+    tex[k.name] = rec.LoadTexture(k.name);
+    target.kinds[tex[k.name].get()] = k;
+  }
+  const Rect card{20, 20, 20, 20};
+  auto frame = [&](float moverX) {
+    rec.BeginFrame(Color::White());
+    Box(rec, tex["felt"].get(), 0, 0, 100, 100);
+    Box(rec, tex["place"].get(), 20, 20, 20, 20);
+    Box(rec, tex["hidden"].get(), 25, 25, 10, 10);
+    Box(rec, tex["shadow"].get(), 18, 18, 24, 24);
+    Box(rec, tex["card"].get(), card.x, card.y, card.w, card.h);
+    Box(rec, tex["mover"].get(), moverX, 20, 10, 20);
+    rec.EndFrame();
+    rec.Show();
+  };
+  frame(60);  // whole: what each call covers is learnt
+  EXPECT_TRUE(rec.LastDamage().empty());
+  EXPECT_EQ(target.DrawsOf("hidden").size(), 1u);
+  frame(61);
+  ASSERT_EQ(rec.LastDamage().size(), 1u);
+  const Rect within = rec.LastDamage()[0];
+  ASSERT_TRUE(Meets(within, card)) << "the redrawn tiles reach into the card";
+
+  EXPECT_TRUE(target.DrawsOf("hidden").empty()) << "hidden entirely by the card";
+  for (const char* cut : {"felt", "place"}) {
+    const auto draws = target.DrawsOf(cut);
+    EXPECT_GE(draws.size(), 2u) << cut << " is drawn in pieces around the card";
+    for (const auto& d : draws) {
+      ASSERT_TRUE(d.clipped) << cut;
+      EXPECT_FALSE(Meets(d.clip, card)) << cut << " drawn under the card";
+      EXPECT_TRUE(Meets(d.clip, within)) << cut;
+    }
+  }
+  const auto shadow = target.DrawsOf("shadow");
+  ASSERT_EQ(shadow.size(), 1u) << "a call that cannot be cut exactly is drawn whole";
+  EXPECT_TRUE(Meets(shadow[0].clip, card));
+  EXPECT_EQ(target.DrawsOf("card").size(), 1u);
+  EXPECT_EQ(target.DrawsOf("mover").size(), 1u);
+  EXPECT_EQ(rec.CoveredLastShow(), 3u) << "felt, place and the hidden picture";
+
+  // Another partial frame: what was learnt stays with the calls that did not change.
+  frame(62);
+  ASSERT_FALSE(rec.LastDamage().empty());
+  EXPECT_TRUE(target.DrawsOf("hidden").empty());
+  EXPECT_EQ(rec.CoveredLastShow(), 3u);
 }
 
 }  // namespace

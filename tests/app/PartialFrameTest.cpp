@@ -2,7 +2,8 @@
 // played headless while every frame goes through a frame recorder onto one
 // software surface that keeps its pixels (as the window does, so only what
 // changed is redrawn), and that surface is compared with the same frame
-// drawn whole on a fresh surface.
+// drawn whole on a fresh surface. Within a redrawn part, what later pictures
+// cover is left out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,9 @@
 #include "engine/app/FrameRecorder.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlRenderer.h"
+#include "profile/CommonSetting.h"
+#include "profile/GameData.h"
+#include "profile/PlayerData.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ class PartialFrames : public ::testing::TestWithParam<int> {
     scale_ = width_ / 720.f;
     dir_ = fs::temp_directory_path() / ("quenby-partial-test-" + std::to_string(getpid()));
     fs::remove_all(dir_);
+    // The stored records are process-wide: each size starts as a first run.
+    profile::GameData::ResetInstance();
+    profile::PlayerData::ResetInstance();
+    profile::CommonSetting::ResetInstance();
     engine::LaunchOptions o;
     o.headless = o.commands = true;
     o.width = width_;
@@ -64,14 +72,14 @@ class PartialFrames : public ::testing::TestWithParam<int> {
     if (recorder_->ChangedSinceShown()) {
       recorder_->Show();
       if (!recorder_->LastDamage().empty()) ++partialShows_;
+      covered_ += recorder_->CoveredLastShow();
     }
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  // The kept surface equals the frame drawn whole, up to a rounding step of
-  // filtered, scaled pictures cut at a rectangle's edge.
+  // The kept surface equals the frame drawn whole, pixel for pixel.
   void ExpectSameAsWhole(const std::string& when) {
     auto fresh = engine::SdlRenderer::Offscreen(width_, height_);
     ASSERT_TRUE(fresh);
@@ -87,10 +95,10 @@ class PartialFrames : public ::testing::TestWithParam<int> {
       int d = 0;
       for (int shift = 0; shift < 32; shift += 8)
         d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
-      if (d > 8 && off++ == 0) firstOff = i;
+      if (d > 0 && off++ == 0) firstOff = i;
       worst = std::max(worst, d);
     }
-    EXPECT_EQ(off, 0) << when << ": " << off << " pixels differ by more than 8 (worst " << worst << "), first at x "
+    EXPECT_EQ(off, 0) << when << ": " << off << " pixels differ (worst " << worst << "), first at x "
                       << firstOff % width_ << " y " << firstOff / width_;
   }
 
@@ -107,6 +115,7 @@ class PartialFrames : public ::testing::TestWithParam<int> {
   std::unique_ptr<engine::FrameRecorder> recorder_;
   std::unique_ptr<engine::SceneDrawer> drawer_;
   int partialShows_ = 0;
+  std::size_t covered_ = 0;  // calls left out or cut where later ones cover them
 };
 
 TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
@@ -132,7 +141,11 @@ TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
     if (i % 8 == 0) ExpectSameAsWhole("run going home, frame " + std::to_string(i));
   }
 
+  // The resting cards under the run were left out where the cards above them cover them.
+  EXPECT_GT(covered_, 100u);
+
   // The stock deal: ten cards fly and turn over.
+  covered_ = 0;
   Run("press " + At(655, 115));
   Frame();
   Run("release " + At(655, 115));
@@ -140,6 +153,7 @@ TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
     Frame();
     if (i % 6 == 0) ExpectSameAsWhole("stock deal, frame " + std::to_string(i));
   }
+  EXPECT_GT(covered_, 100u) << "the felt and the cards under the landing places are cut";
   // Undo brings the row back onto the stock.
   Run("undo");
   for (int i = 0; i < 60; ++i) {
