@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -20,7 +21,9 @@ namespace engine {
 
 struct TextEngine::Library {
   FT_Library ft = nullptr;
+  hb_buffer_t* buffer = nullptr;  // reused by every shaping
   ~Library() {
+    if (buffer) hb_buffer_destroy(buffer);
     if (ft) FT_Done_FreeType(ft);
   }
 };
@@ -37,6 +40,22 @@ struct TextEngine::FontHandle {
     if (face) FT_Done_Face(face);
   }
   bool Has(std::uint32_t cp) const { return FT_Get_Char_Index(face, cp) != 0; }
+  // A glyph's ink left of its origin and width (26.6), loaded once: measuring
+  // while breaking lines asks for the same glyphs again and again.
+  struct Ink {
+    FT_Pos left = 0, width = 0;
+  };
+  std::unordered_map<std::uint32_t, Ink> inks;
+  const Ink& InkOf(std::uint32_t glyph) {
+    auto it = inks.find(glyph);
+    if (it != inks.end()) return it->second;
+    Ink ink;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) {
+      ink.left = face->glyph->metrics.horiBearingX;
+      ink.width = face->glyph->metrics.width;
+    }
+    return inks.emplace(glyph, ink).first->second;
+  }
 };
 
 using text::NextCodePoint;
@@ -55,8 +74,8 @@ struct Shaped {
   FT_Pos advance = 0;
 };
 
-void Shape(hb_font_t* font, std::string_view run, Shaped& out) {
-  hb_buffer_t* buffer = hb_buffer_create();
+void Shape(hb_buffer_t* buffer, hb_font_t* font, std::string_view run, Shaped& out) {
+  hb_buffer_clear_contents(buffer);
   hb_buffer_add_utf8(buffer, run.data(), static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
   // Left to right in no particular script, as the desktop's SDL2_ttf shapes:
   // the font's default features then (its kern table, not a script's GPOS
@@ -78,7 +97,6 @@ void Shape(hb_font_t* font, std::string_view run, Shaped& out) {
     pen += pos[i].x_advance;
   }
   out.advance = pen;
-  hb_buffer_destroy(buffer);
 }
 
 // Splits text into runs of one font: the primary font, or the fallback for
@@ -108,6 +126,7 @@ TextEngine::FontHandle* TextEngine::Font(const std::string& file, int size) {
       Log::Warning("TextEngine: FreeType does not start");
       return nullptr;
     }
+    lib->buffer = hb_buffer_create();
     library_ = std::move(lib);
   }
   auto h = std::make_unique<FontHandle>();
@@ -161,15 +180,15 @@ struct RunBox {
   int minX = 0, maxX = 0;
 };
 
-RunBox Measure(FT_Face face, const Shaped& s) {
+template <class Font>
+RunBox Measure(Font* font, const Shaped& s) {
   RunBox box;
   for (size_t g = 0; g < s.glyphs.size(); ++g) {
-    if (FT_Load_Glyph(face, s.glyphs[g], FT_LOAD_DEFAULT) != 0) continue;
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
-    if (m.width == 0) continue;  // a space has no ink
+    const auto& ink = font->InkOf(s.glyphs[g]);
+    if (ink.width == 0) continue;  // a space has no ink
     const int x = Round26(s.x[g]);
-    box.minX = std::min(box.minX, x + Floor26(m.horiBearingX));
-    box.maxX = std::max(box.maxX, x + Ceil26(m.horiBearingX + m.width));
+    box.minX = std::min(box.minX, x + Floor26(ink.left));
+    box.maxX = std::max(box.maxX, x + Ceil26(ink.left + ink.width));
   }
   box.maxX = std::max(box.maxX, Ceil26(s.advance));
   return box;
@@ -190,8 +209,8 @@ float TextEngine::RunWidth(FontHandle* primary, FontHandle* fallback, std::strin
   Shaped shaped;
   ForRuns(primary, fallback, text, [&](std::string_view run, bool fb) {
     FontHandle* h = fb ? fallback : primary;
-    Shape(h->shaper, run, shaped);
-    const RunBox box = Measure(h->face, shaped);
+    Shape(library_->buffer, h->shaper, run, shaped);
+    const RunBox box = Measure(h, shaped);
     total += static_cast<float>(box.maxX - box.minX);
   });
   return total;
@@ -211,8 +230,8 @@ std::shared_ptr<Texture> TextEngine::DrawLine(Renderer& renderer, FontHandle* f,
   ForRuns(f, fb, line, [&](std::string_view run, bool useFb) {
     Piece p;
     p.font = useFb ? fb : f;
-    Shape(p.font->shaper, run, p.shaped);
-    p.box = Measure(p.font->face, p.shaped);
+    Shape(library_->buffer, p.font->shaper, run, p.shaped);
+    p.box = Measure(p.font, p.shaped);
     if (p.box.maxX - p.box.minX <= 0) return;
     width += p.box.maxX - p.box.minX;
     top = std::max(top, p.font->ascent);
