@@ -1,6 +1,8 @@
 #include "engine/web/render/WebRenderer.h"
 
 #include <GLES3/gl3.h>
+#include <emscripten/em_asm.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -397,6 +399,7 @@ void WebRenderer::BeginFrame(Color clear) {
   vertices_.clear();
   indices_.clear();
   frameCalls_ = frameTriangles_ = 0;
+  frameStart_ = emscripten_get_now();
   clip_ = Clip{};
   if (!HasContext()) return;
   emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
@@ -411,6 +414,13 @@ void WebRenderer::EndFrame() {
   Flush();
   lastFrameCalls_ = frameCalls_;
   lastFrameTriangles_ = frameTriangles_;
+  lastFrameMs_ = emscripten_get_now() - frameStart_;
+  // The page (and its checks) read the last frame's figures here.
+  EM_ASM(
+      {
+        Module['renderStats'] = ({drawCalls : $0, triangles : $1, atlasPages : $2, drawMs : $3, width : $4, height : $5});
+      },
+      lastFrameCalls_, lastFrameTriangles_, static_cast<int>(pages_.size()), lastFrameMs_, width_, height_);
 }
 
 void WebRenderer::SetClipRect(const Rect* worldRect) {

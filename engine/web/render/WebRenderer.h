@@ -48,7 +48,9 @@ class WebRenderer : public Renderer {
   // platform layer calls it at start and on every page resize or change of
   // the device pixel ratio.
   void Resize(int width, int height);
-  // Draw calls of the last frame (after batching) and triangles drawn.
+  // Draw calls of the last frame (after batching) and triangles drawn; the
+  // page sees them (with the atlas pages and the milliseconds from BeginFrame
+  // to EndFrame) as Module.renderStats after every frame.
   int DrawCallsLastFrame() const { return lastFrameCalls_; }
   int TrianglesLastFrame() const { return lastFrameTriangles_; }
   // False after the browser took the WebGL context away, until it gives it
@@ -110,6 +112,7 @@ class WebRenderer : public Renderer {
   Clip clip_;
   bool scissorOn_ = false;
   int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
+  double frameStart_ = 0, lastFrameMs_ = 0;  // BeginFrame to EndFrame, milliseconds
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
   std::vector<std::unique_ptr<AtlasPage>> pages_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
