@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <filesystem>
 #include <iostream>
@@ -113,8 +114,17 @@ struct Application::Impl {
   std::vector<std::string> prefetchFiles;
   bool firstFrameRemembered = false;
   int startFrames = 0;
+  // Opening the window is mostly waiting for the display server (dozens of
+  // round trips), so it runs on a thread of its own while the data folder,
+  // the world and the first scene are made; FinishWindow joins it before
+  // anything draws or starts another part of SDL.
+  std::thread windowOpener;
+  std::string windowError;  // why the window did not open, logged once joined
+  std::vector<std::string> quietVariables;  // set for SDL's start, unset after it
+  bool firstTicked = false;  // the first frame's world step ran while the window opened
 
   ~Impl() {
+    if (windowOpener.joinable()) windowOpener.join();
     if (sdlRenderer) sdlRenderer->SetPrefetch(nullptr);
     prefetch.reset();
     // The scene goes first (its OnDestroy may still use the renderer's textures),
@@ -135,7 +145,10 @@ struct Application::Impl {
     if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool OpenWindow();
+  bool OpenWindow(std::string& why);
+  void BeginWindow();
+  void FinishWindow();
+  void AttachWindow();
   std::string FirstFrameListFile() const { return dataDir + "/start-pictures.txt"; }
   void RememberFirstFramePictures();
   void CreateWorld();
@@ -157,7 +170,7 @@ struct Application::Impl {
   bool windowDamaged = false;  // exposed, resized or restored: show the next frame
 };
 
-bool Application::Impl::OpenWindow() {
+void Application::Impl::BeginWindow() {
   // The software renderer starts in a few milliseconds and needs no GPU driver
   // (which alone costs ~80 MB and ~100 ms here); 2D cards draw fine with it.
   if (!options.accelerated) {
@@ -166,28 +179,63 @@ bool Application::Impl::OpenWindow() {
   }
   // A press that only focuses the window still counts as a press.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A card game leaves the screen saver alone, as other desktop programs do.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Opening the X input method parses the locale's whole compose table (~9 ms
   // of the start-up here). The game takes no typed text, so the table is made
-  // empty while SDL starts; the variable is put back for programs we launch.
-  const bool quietCompose = std::getenv("XCOMPOSEFILE") == nullptr;
-  if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  // empty while SDL starts.
+  if (!std::getenv("XCOMPOSEFILE")) quietVariables.push_back("XCOMPOSEFILE=/dev/null");
+  // Without a session bus SDL's message bus client would start a bus of its own
+  // (dbus-launch, a few ms, and a daemon left behind for nothing): the game
+  // neither takes typed text nor keeps the screen awake, the two things SDL asks
+  // the bus for.
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") &&
+      !(run && std::filesystem::exists(std::string(run) + "/bus", ec)))
+    quietVariables.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+  // The environment changes here, before the thread starts: setenv beside a
+  // getenv on another thread is not safe. Programs we launch get it back.
+  for (const std::string& v : quietVariables) {
+    const size_t eq = v.find('=');
+    setenv(v.substr(0, eq).c_str(), v.c_str() + eq + 1, 1);
+  }
+  windowOpener = std::thread([this] {
+    if (!OpenWindow(windowError)) window = nullptr;
+    // SDL keeps this thread's error text until told.
+    SDL_TLSCleanup();
+  });
+}
+
+void Application::Impl::FinishWindow() {
+  if (!windowOpener.joinable()) return;
+  windowOpener.join();
+  for (const std::string& v : quietVariables) unsetenv(v.substr(0, v.find('=')).c_str());
+  quietVariables.clear();
+  if (!window) {
+    Log::Warning(windowError + "; running headless");
+    options.headless = true;
+  }
+  if (world) AttachWindow();
+}
+
+bool Application::Impl::OpenWindow(std::string& why) {
   const int videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (quietCompose) unsetenv("XCOMPOSEFILE");
   if (videoStatus != 0) {
-    Log::Warning(std::string("no display (") + SDL_GetError() + "); running headless");
+    why = std::string("no display (") + SDL_GetError() + ")";
     return false;
   }
   sdlVideo = true;
   window = SDL_CreateWindow("Quenby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                             options.height, SDL_WINDOW_RESIZABLE);
   if (!window) {
-    Log::Warning(std::string("cannot open a window (") + SDL_GetError() + "); running headless");
+    why = std::string("cannot open a window (") + SDL_GetError() + ")";
     return false;
   }
   SDL_SetWindowMinimumSize(window, 160, 160);
   auto r = SdlRenderer::ForWindow(window, true);
   if (!r) {
-    Log::Warning(std::string("cannot draw into the window (") + SDL_GetError() + "); running headless");
+    why = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     SDL_DestroyWindow(window);
     window = nullptr;
     return false;
@@ -240,6 +288,8 @@ void Application::Impl::CreateWorld() {
   // would have been played.
   const bool silent = options.headless || NoSoundOutput();
   if (silent && !options.headless) Log::Info("no sound card or sound server: sound is off");
+  // SDL's audio start must not run beside its video start.
+  if (!silent) FinishWindow();
   const EngineServices s = EmplaceEngineServices(
       *world, {resourceRoot, dataDir, settingsFile, options.language, silent ? AudioOutput::Silent : AudioOutput::Auto});
   screen = s.screen;
@@ -247,7 +297,12 @@ void Application::Impl::CreateWorld() {
   input = s.input;
   commands = s.commands;
   appInfo = s.appInfo;
+  // The window's own size replaces this once it is open.
+  screen->SetSize(options.width, options.height);
+  if (!windowOpener.joinable()) AttachWindow();
+}
 
+void Application::Impl::AttachWindow() {
   if (window) {
     int rw = 0, rh = 0;
     SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &rw, &rh);
@@ -255,8 +310,6 @@ void Application::Impl::CreateWorld() {
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen->SetDpi(ddpi);
-  } else {
-    screen->SetSize(options.width, options.height);
   }
   if (!renderer) {
     auto n = std::make_unique<NullRenderer>(screen->Width(), screen->Height());
@@ -312,7 +365,7 @@ bool Application::Start() {
     m.prefetchFiles = PicturePrefetch::ReadList(m.FirstFrameListFile());
     if (!m.prefetchFiles.empty()) m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles);
   }
-  if (!m.options.headless && !m.OpenWindow()) m.options.headless = true;
+  if (!m.options.headless) m.BeginWindow();
   m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
   if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
   // In a session folder the preferences stay in memory: they could not be
@@ -333,6 +386,7 @@ constexpr double kHandDrivenRequestWaitSeconds = 30;
 int Application::Advance(int frames, float dt) {
   Impl& m = *impl_;
   if (!m.world) Start();
+  m.FinishWindow();
   // A paused application runs no frames, as when its window is minimised.
   int ran = 0;
   for (; ran < frames && !m.life->QuitRequested() && !m.life->IsPaused(); ++ran) {
@@ -354,6 +408,7 @@ int Application::Advance(int frames, float dt) {
 void Application::Resize(int width, int height) {
   Impl& m = *impl_;
   if (!m.world) Start();
+  m.FinishWindow();
   if (m.window) {
     SDL_SetWindowSize(m.window, width, height);
     m.SyncWindowSize();
@@ -366,6 +421,7 @@ void Application::Resize(int width, int height) {
 bool Application::Screenshot(const std::string& pngPath, std::string& error) {
   Impl& m = *impl_;
   if (!m.world) Start();
+  m.FinishWindow();
   const int w = m.screen->Width(), h = m.screen->Height();
   if (!m.offscreen) {
     m.offscreen = SdlRenderer::Offscreen(w, h);
@@ -565,7 +621,7 @@ int Application::Impl::WindowLoop() {
     last = frameStart;
     // A long stall (a dragged window, a debugger) must not fast-forward tweens.
     if (dt > 0.1f) dt = 0.1f;
-    world->Tick(first ? 0.f : dt);
+    if (!(first && firstTicked)) world->Tick(first ? 0.f : dt);
     const Shown shown = DrawWindowFrame(first);
     first = false;
     if (shown != Shown::No && FirstSceneShown()) break;
@@ -602,7 +658,7 @@ int Application::Impl::HeadlessLoop() {
       life->Quit();
       break;
     }
-    world->Tick(first ? 0.f : dt);
+    if (!(first && firstTicked)) world->Tick(first ? 0.f : dt);
     first = false;
     drawer->DrawFrame(*world, kTableColor);
     if (FirstSceneShown()) break;
@@ -638,6 +694,13 @@ int Application::Run(const std::string& firstScene) {
   sigaction(SIGTERM, &sa, nullptr);
   m.bootScene = firstScene;
   m.world->LoadSceneNow(firstScene);
+  if (m.windowOpener.joinable()) {
+    // The first frame's world step (the boot scene starts and builds the scene
+    // it leads to) runs while the window is still opening.
+    m.world->Tick(0);
+    m.firstTicked = true;
+    m.FinishWindow();
+  }
   if (m.window) return m.WindowLoop();
   if (m.options.commands) return m.CommandLoop();
   return m.HeadlessLoop();

@@ -158,4 +158,85 @@ TEST(AppWindow, WindowEventsBecomeInputScreenAndLifecycleSignals) {
   fs::remove_all(dir);
 }
 
+// What a scene sees of its first frames: how often the world stepped before
+// the first draw, and whether the window's surface was there to draw into.
+class FirstFrameProbe : public engine::Graphic {
+ public:
+  explicit FirstFrameProbe(std::vector<int>* updatesAtDraw) : updatesAtDraw_(updatesAtDraw) {}
+  void Update() override {
+    ++updates_;
+    if (updates_ == 4) {
+      SDL_Event q{};
+      q.type = SDL_QUIT;
+      SDL_PushEvent(&q);
+    }
+  }
+  void Draw(engine::DrawContext&) override { updatesAtDraw_->push_back(updates_); }
+
+ private:
+  std::vector<int>* updatesAtDraw_;
+  int updates_ = 0;
+};
+
+// The window opens on a thread of its own while the world and the first scene
+// are made: the first frame still follows exactly one world step, the screen
+// takes the window's size, and the variables set for SDL's start (an empty
+// compose table; no message bus when the session has none) are gone again
+// afterwards, while a bus the session names is left as it is.
+TEST(AppWindow, TheWindowOpensBesideTheFirstSceneAndPutsTheEnvironmentBack) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const fs::path dir = fs::temp_directory_path() / ("quenby-window-env-test-" + std::to_string(getpid()));
+  fs::create_directories(dir / "run");
+  const char* oldRun = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRun = oldRun ? oldRun : "";
+  setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);  // a session without a bus socket
+  struct Case {
+    const char* bus;  // DBUS_SESSION_BUS_ADDRESS before the start, nullptr: unset
+  } cases[] = {{nullptr}, {"unix:path=/nonexistent/quenby-test-bus"}};
+  for (const Case& c : cases) {
+    unsetenv("XCOMPOSEFILE");
+    if (c.bus)
+      setenv("DBUS_SESSION_BUS_ADDRESS", c.bus, 1);
+    else
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    engine::LaunchOptions o;
+    o.dataDir = (dir / "data").string();
+    o.resourceDir = QUENBY_RESOURCE_DIR;
+    o.width = 360;
+    o.height = 640;
+    engine::Application app(o, "");
+    ASSERT_TRUE(app.Start());
+    std::vector<int> updatesAtDraw;
+    bool builtBesideTheWindow = false;
+    engine::World& world = app.GetWorld();
+    world.RegisterScene("Probe", [&](engine::World& w) {
+      builtBesideTheWindow = std::getenv("XCOMPOSEFILE") != nullptr;
+      w.CreateNode("Probe")->AddComponent<FirstFrameProbe>(&updatesAtDraw);
+    });
+    EXPECT_EQ(app.Run("Probe"), 0);
+    if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    EXPECT_TRUE(builtBesideTheWindow) << "the first scene is built while SDL starts";
+    ASSERT_FALSE(updatesAtDraw.empty());
+    EXPECT_EQ(updatesAtDraw[0], 1) << "one world step before the first frame";
+    EXPECT_GE(app.FramesShown(), 1);
+    auto& screen = world.Service<engine::Screen>();
+    EXPECT_EQ(screen.Width(), 360);
+    EXPECT_EQ(screen.Height(), 640);
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.bus) {
+      ASSERT_NE(bus, nullptr);
+      EXPECT_STREQ(bus, c.bus);
+    } else {
+      EXPECT_EQ(bus, nullptr);
+    }
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (oldRun)
+    setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(dir);
+}
+
 }  // namespace
