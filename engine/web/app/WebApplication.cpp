@@ -31,9 +31,13 @@
 #include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/app/FrameRecorder.h"
+#include "engine/net/Http.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/screen/Screen.h"
+#include "engine/timer/Timers.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/web/app/WebPage.h"
 #include "engine/web/render/WebRenderer.h"
@@ -57,6 +61,11 @@ constexpr double kMaxCanvasPixels = 2560.0 * 1600.0;
 // Where the page's files live in the browser's memory file system.
 constexpr const char* kWebResourceRoot = "/resources";
 constexpr const char* kWebDataDir = "/data";
+// With nothing moving and no input, the world still runs this often (a clock
+// text sees the time) instead of at every display refresh.
+constexpr double kIdleTickMs = 100;
+// Frames without change before the loop slows down to the idle ticks.
+constexpr int kQuietFramesBeforeIdle = 10;
 
 double gLaunchMs = -1;
 
@@ -68,6 +77,8 @@ struct Page {
   NullRenderer* nullRenderer = nullptr;
   std::function<void(bool)> setHidden;  // the page is hidden (true) or shown
   std::function<void()> save;           // everything to the browser's storage now
+  int events = 0;        // input and page events since the last frame
+  bool damaged = true;   // the canvas was resized (cleared): the next frame is drawn whole
 };
 Page* gPage = nullptr;  // the page's one application, once started
 
@@ -90,6 +101,9 @@ struct Application::Impl {
   std::unique_ptr<Renderer> renderer;
   web::WebRenderer* canvas = nullptr;  // the renderer when WebGL2 is there
   NullRenderer* nullRenderer = nullptr;
+  // Between the drawer and the canvas: a frame that would look like the one
+  // on the canvas is not drawn again.
+  std::unique_ptr<FrameRecorder> recorder;
   std::unique_ptr<SceneDrawer> drawer;
   bool started = false;
   bool looping = false;        // the browser runs the frames
@@ -98,12 +112,20 @@ struct Application::Impl {
   bool left = false;            // quit handled, the page leaves
   double lastFrameMs = -1;
   int framesShown = 0;
+  int quietFrames = 0;
 
   void Frame();
-  void DrawFrame() {
+  // Draws the world; shows it when it differs from the canvas (or `whole`).
+  bool DrawFrame(bool whole) {
     drawer->DrawFrame(*world, kTableColor);
+    if (!recorder) return false;
+    if (!whole && !page.damaged && !recorder->ChangedSinceShown()) return false;
+    recorder->Show(true);
+    page.damaged = false;
     ++framesShown;
+    return true;
   }
+  bool Idle() const;
   void Leave();
   void SetHidden(bool hide);
   void SaveNow();
@@ -168,7 +190,12 @@ bool Application::Start() {
   m.services = EmplaceEngineServices(*m.world, {m.resourceRoot, m.dataDir, m.settingsFile, m.options.language,
                                                 AudioOutput::Auto});
   m.services.screen->SetSize(m.options.width, m.options.height);
-  m.drawer = std::make_unique<SceneDrawer>(*m.renderer);
+  if (m.canvas) {
+    m.recorder = std::make_unique<FrameRecorder>(*m.renderer);
+    m.drawer = std::make_unique<SceneDrawer>(*m.recorder);
+  } else {
+    m.drawer = std::make_unique<SceneDrawer>(*m.renderer);
+  }
   m.page.world = m.world.get();
   m.page.services = m.services;
   m.page.canvas = m.canvas;
@@ -203,12 +230,19 @@ void Application::Impl::Frame() {
     return;
   }
   const double now = emscripten_get_now();
+  const bool events = page.events > 0;
+  page.events = 0;
+  // Nothing moves and nothing happened: the world runs at the idle ticks only.
+  if (firstFrameDone && quietFrames >= kQuietFramesBeforeIdle && !events && !page.damaged &&
+      lastFrameMs >= 0 && now - lastFrameMs < kIdleTickMs)
+    return;
   float dt = lastFrameMs < 0 ? 0.f : static_cast<float>((now - lastFrameMs) / 1000.0);
   lastFrameMs = now;
   // A long stall (a tab in the background, a debugger) must not fast-forward tweens.
   if (dt > 0.1f) dt = 0.1f;
   world->Tick(firstFrameDone ? dt : 0.f);
-  DrawFrame();
+  const bool shown = DrawFrame(!firstFrameDone);
+  quietFrames = (events || shown || !Idle()) ? 0 : quietFrames + 1;
   if (!firstFrameDone) {
     firstFrameDone = true;
     // The page was hidden while the game started: the pause waited until the
@@ -217,6 +251,14 @@ void Application::Impl::Frame() {
   }
   // After the frame that asked for them is on its way to the screen.
   RunQueuedBackgroundJobs();
+}
+
+bool Application::Impl::Idle() const {
+  // Anything scheduled keeps the loop at the display's rate.
+  if (auto* tweens = world->FindService<TweenManager>(); tweens && tweens->ActiveCount() > 0) return false;
+  if (auto* timers = world->FindService<Timers>(); timers && timers->PendingCount() > 0) return false;
+  if (auto* http = world->FindService<HttpClient>(); http && http->Pending() > 0) return false;
+  return !services.input->IsPointerDown();  // a held press may turn into a long press
 }
 
 void Application::Impl::SaveNow() {
@@ -236,6 +278,7 @@ void Application::Impl::SetHidden(bool hide) {
   } else {
     services.life->Resume();
     lastFrameMs = -1;
+    ++page.events;
   }
 }
 
@@ -253,7 +296,7 @@ int Application::Advance(int frames, float dt) {
   int ran = 0;
   for (; ran < frames && !m.services.life->QuitRequested() && !m.services.life->IsPaused(); ++ran) {
     m.world->Tick(dt);
-    m.DrawFrame();
+    m.DrawFrame(false);
     m.firstFrameDone = true;
     RunQueuedBackgroundJobs();
   }
@@ -268,6 +311,7 @@ void Application::Resize(int width, int height) {
   if (m.canvas) m.canvas->Resize(width, height);
   if (m.nullRenderer) m.nullRenderer->SetSize(width, height);
   m.services.screen->SetSize(width, height);
+  m.page.damaged = true;
 }
 
 bool Application::Screenshot(const std::string& pngPath, std::string& error) {
@@ -277,7 +321,7 @@ bool Application::Screenshot(const std::string& pngPath, std::string& error) {
     error = "no picture on this page (no WebGL2)";
     return false;
   }
-  m.DrawFrame();
+  m.DrawFrame(true);
   if (!m.canvas->SaveScreenshot(pngPath)) {
     error = "cannot write '" + pngPath + "'";
     return false;
@@ -308,6 +352,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quenby_web_pointer(int kind, int touch, double x, double y) {
   auto* m = Running();
   if (!m || !m->world) return;
+  ++m->events;
   engine::PointerInput& input = *m->services.input;
   const int id = touch ? 0 : engine::PointerInput::kMouse;
   const engine::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
@@ -322,6 +367,7 @@ EMSCRIPTEN_KEEPALIVE void quenby_web_pointer(int kind, int touch, double x, doub
 EMSCRIPTEN_KEEPALIVE void quenby_web_scroll(double x, double y, double dx, double dy) {
   auto* m = Running();
   if (!m || !m->world) return;
+  ++m->events;
   m->services.input->QueueScroll({static_cast<float>(x), static_cast<float>(y)},
                                  {static_cast<float>(dx), static_cast<float>(dy)});
 }
@@ -330,6 +376,7 @@ EMSCRIPTEN_KEEPALIVE void quenby_web_scroll(double x, double y, double dx, doubl
 EMSCRIPTEN_KEEPALIVE void quenby_web_key(int code, int letter, int ctrl, int shift, int repeat) {
   auto* m = Running();
   if (!m || !m->world) return;
+  ++m->events;
   if (code == 8) {
     if (!repeat) m->services.input->QueueBack();
     return;
@@ -353,12 +400,16 @@ EMSCRIPTEN_KEEPALIVE void quenby_web_key(int code, int letter, int ctrl, int shi
 
 EMSCRIPTEN_KEEPALIVE void quenby_web_back() {
   auto* m = Running();
-  if (m && m->world) m->services.input->QueueBack();
+  if (!m || !m->world) return;
+  ++m->events;
+  m->services.input->QueueBack();
 }
 
 EMSCRIPTEN_KEEPALIVE void quenby_web_blur() {
   auto* m = Running();
-  if (m && m->world) m->services.input->QueueCancelAll();
+  if (!m || !m->world) return;
+  ++m->events;
+  m->services.input->QueueCancelAll();
 }
 
 // The canvas's drawing buffer in device pixels and the pixels per CSS pixel.
@@ -371,6 +422,9 @@ EMSCRIPTEN_KEEPALIVE void quenby_web_resize(int width, int height, double ratio)
   if (m->nullRenderer) m->nullRenderer->SetSize(width, height);
   m->services.screen->SetDpi(static_cast<float>(96.0 * (ratio > 0 ? ratio : 1.0)));
   m->services.screen->SetSize(width, height);
+  // A canvas given a new size holds no picture until the next frame draws it all.
+  m->damaged = true;
+  ++m->events;
 }
 
 EMSCRIPTEN_KEEPALIVE void quenby_web_visibility(int hidden) {
