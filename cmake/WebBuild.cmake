@@ -39,6 +39,7 @@ file(MAKE_DIRECTORY ${QUENBY_WEB_PREFIX}/include)
 
 quenby_web_library(ZLIB::ZLIB ARCHIVES libz.a)
 quenby_web_library(PNG::PNG ARCHIVES libpng16.a DEPENDS ZLIB::ZLIB)
+quenby_web_library(JPEG::JPEG ARCHIVES libjpeg.a)
 quenby_web_library(Freetype::Freetype ARCHIVES libfreetype.a INCLUDES freetype2 DEPENDS ZLIB::ZLIB)
 quenby_web_library(harfbuzz::harfbuzz ARCHIVES libharfbuzz.a INCLUDES harfbuzz DEPENDS Freetype::Freetype)
 quenby_web_library(pugixml::pugixml ARCHIVES libpugixml.a)

@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
 
-libraries=(zlib libpng freetype harfbuzz pugixml libzip openssl nlohmann-json)
+libraries=(zlib libpng libjpeg freetype harfbuzz pugixml libzip openssl nlohmann-json)
 [ $# -gt 0 ] && libraries=("$@")
 stamps=$QUENBY_WEB_DEPS/stamps
 mkdir -p "$stamps"
@@ -17,13 +17,11 @@ digest() {
   { find "$stamps" -type f ! -name .checked | sort | xargs -r cat
     cat "$here"/check-deps.* "$QUENBY_SOURCE_DIR"/engine/web/compat/*; } | sha256sum
 }
-before=$(digest)
 for lib in "${libraries[@]}"; do
   "$here/$lib.sh"
 done
-after=$(digest)
-if [ "$before" != "$after" ] || [ ! -f "$stamps/.checked" ]; then
-  rm -f "$stamps/.checked"
+checked=$(digest)
+if [ ! -f "$stamps/.checked" ] || [ "$(cat "$stamps/.checked")" != "$checked" ]; then
   "$here/check-deps.sh"
-  touch "$stamps/.checked"
+  echo "$checked" > "$stamps/.checked"
 fi

@@ -4,6 +4,8 @@
 // Prints one line per library, exits 1 on a fault.
 #include <zlib.h>
 #include <png.h>
+#include <cstdio>
+#include <jpeglib.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -19,6 +21,8 @@
 #include <system_error>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +68,54 @@ void CheckPng() {
   read = read && png_image_finish_read(&in, nullptr, back.data(), 0, nullptr);
   Report("libpng", written && read && std::memcmp(back.data(), pixels, 24) == 0,
          std::to_string(size) + " bytes, " PNG_LIBPNG_VER_STRING);
+}
+
+void CheckJpeg() {
+  // A 16x8 grey ramp compressed to memory and decoded again.
+  unsigned char pixels[8][16];
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) pixels[y][x] = static_cast<unsigned char>(x * 16);
+  jpeg_compress_struct out{};
+  jpeg_error_mgr outErrors{};
+  out.err = jpeg_std_error(&outErrors);
+  jpeg_create_compress(&out);
+  unsigned char* file = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&out, &file, &size);
+  out.image_width = 16;
+  out.image_height = 8;
+  out.input_components = 1;
+  out.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&out);
+  jpeg_set_quality(&out, 95, TRUE);
+  jpeg_start_compress(&out, TRUE);
+  for (int y = 0; y < 8; ++y) {
+    JSAMPROW row = pixels[y];
+    jpeg_write_scanlines(&out, &row, 1);
+  }
+  jpeg_finish_compress(&out);
+  jpeg_destroy_compress(&out);
+
+  jpeg_decompress_struct in{};
+  jpeg_error_mgr inErrors{};
+  in.err = jpeg_std_error(&inErrors);
+  jpeg_create_decompress(&in);
+  jpeg_mem_src(&in, file, size);
+  jpeg_read_header(&in, TRUE);
+  jpeg_start_decompress(&in);
+  int worst = 0;
+  unsigned char row[16];
+  while (in.output_scanline < in.output_height) {
+    JSAMPROW r = row;
+    const int y = static_cast<int>(in.output_scanline);
+    jpeg_read_scanlines(&in, &r, 1);
+    for (int x = 0; x < 16; ++x) worst = std::max(worst, std::abs(row[x] - pixels[y][x]));
+  }
+  const bool sized = in.output_width == 16 && in.output_height == 8;
+  jpeg_finish_decompress(&in);
+  jpeg_destroy_decompress(&in);
+  std::free(file);
+  Report("libjpeg", sized && worst <= 8, std::to_string(size) + " bytes, off by " + std::to_string(worst));
 }
 
 void CheckFonts(const char* fontPath) {
@@ -197,6 +249,7 @@ void CheckFromChars() {
 int main(int argc, char** argv) {
   CheckZlib();
   CheckPng();
+  CheckJpeg();
   CheckFonts(argc > 1 ? argv[1] : "/font.ttf");
   CheckPugixml();
   CheckLibzip();

@@ -8,7 +8,7 @@ mkdir -p "$out"
 font=$(find /usr/share/fonts -name 'DejaVuSans*.ttf' | head -1)
 src=$QUENBY_SOURCE_DIR
 em++ -std=c++20 -O1 -fwasm-exceptions -include "$src/engine/web/compat/FromChars.h" -I"$src" -I"$P/include" -I"$P/include/freetype2" -I"$P/include/harfbuzz" \
-  "$(dirname "$0")/check-deps.cpp" "$src/engine/web/compat/FromChars.cpp" "$P"/lib/{libharfbuzz,libfreetype,libpng16,libzip,libz,libpugixml,libcrypto}.a \
+  "$(dirname "$0")/check-deps.cpp" "$src/engine/web/compat/FromChars.cpp" "$P"/lib/{libharfbuzz,libfreetype,libpng16,libjpeg,libzip,libz,libpugixml,libcrypto}.a \
   --embed-file "$font@/font.ttf" -o "$out/check.js"
 # Node's own fetch would take the program's file reads for web requests.
 node --no-experimental-fetch "$out/check.js"

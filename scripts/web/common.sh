@@ -38,7 +38,7 @@ up_to_date() {
 fetch_source() {
   local package=$1 version dir
   version=$(source_version "$package")
-  local into=$WEB_SRC/$package-$version
+  local into=$WEB_SRC/$package-${version//:/_}  # make cannot take ":" in paths
   if [ ! -f "$into/.unpacked" ]; then
     rm -rf "$into"
     mkdir -p "$into"
