@@ -1,40 +1,14 @@
+// Background jobs on threads of their own (the web build has its own, without
+// threads: engine/web/platform/WebBackgroundJob.cpp).
 #include "engine/core/BackgroundJob.h"
 
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#include <vector>
-#define QUENBY_JOBS_ON_MAIN_LOOP 1
-#else
-#include <system_error>
-#include <thread>
-#endif
-
 namespace engine {
-
-#if QUENBY_JOBS_ON_MAIN_LOOP
-
-namespace {
-std::vector<std::function<void()>>& Queue() {
-  static std::vector<std::function<void()>> queue;
-  return queue;
-}
-}  // namespace
-
-void RunBackgroundJob(std::function<void()> job) {
-  if (job) Queue().push_back(std::move(job));
-}
-
-int RunQueuedBackgroundJobs() {
-  std::vector<std::function<void()>> now;
-  now.swap(Queue());
-  for (auto& job : now) job();
-  return static_cast<int>(now.size());
-}
-
-#else
 
 void RunBackgroundJob(std::function<void()> job) {
   if (!job) return;
@@ -49,7 +23,5 @@ void RunBackgroundJob(std::function<void()> job) {
 }
 
 int RunQueuedBackgroundJobs() { return 0; }
-
-#endif
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/app/CommandMode.h"
 #include "engine/web/app/WebPage.h"
+#include "engine/web/platform/WebBackgroundJobs.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quenby_command(const char* line) {
   static std::string answer;
@@ -14,6 +15,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quenby_command(const char* line) {
   if (!commands) {
     answer = R"({"ok":false,"cmd":"","error":"the game has not started yet"})";
   } else {
+    engine::web::BackgroundJobsAtOnce atOnce;
     answer = commands->Execute(line ? line : "");
   }
   return answer.c_str();
