@@ -368,6 +368,7 @@ void WebRenderer::Release(WebTexture& texture) {
 std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
   if (auto it = fileCache_.find(file); it != fileCache_.end())
     if (auto t = it->second.lock()) return t;
+  const double start = emscripten_get_now();
   std::vector<unsigned char> rgba;
   int w = 0, h = 0;
   if (!DecodeImageFile(file, rgba, w, h)) {
@@ -376,6 +377,8 @@ std::shared_ptr<Texture> WebRenderer::LoadTexture(const std::string& file) {
   }
   auto tex = Upload(rgba, w, h, w <= kPictureMax && h <= kPictureMax ? AtlasKind::Pictures : AtlasKind::None);
   if (tex) fileCache_[file] = tex;
+  ++filesLoaded_;
+  loadMs_ += emscripten_get_now() - start;
   return tex;
 }
 
@@ -418,9 +421,19 @@ void WebRenderer::EndFrame() {
   // The page (and its checks) read the last frame's figures here.
   EM_ASM(
       {
-        Module['renderStats'] = ({drawCalls : $0, triangles : $1, atlasPages : $2, drawMs : $3, width : $4, height : $5});
+        Module['renderStats'] = ({
+          drawCalls : $0,
+          triangles : $1,
+          atlasPages : $2,
+          drawMs : $3,
+          width : $4,
+          height : $5,
+          filesLoaded : $6,
+          loadMs : $7
+        });
       },
-      lastFrameCalls_, lastFrameTriangles_, static_cast<int>(pages_.size()), lastFrameMs_, width_, height_);
+      lastFrameCalls_, lastFrameTriangles_, static_cast<int>(pages_.size()), lastFrameMs_, width_, height_,
+      filesLoaded_, loadMs_);
 }
 
 void WebRenderer::SetClipRect(const Rect* worldRect) {

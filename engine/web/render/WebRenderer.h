@@ -49,8 +49,9 @@ class WebRenderer : public Renderer {
   // the device pixel ratio.
   void Resize(int width, int height);
   // Draw calls of the last frame (after batching) and triangles drawn; the
-  // page sees them (with the atlas pages and the milliseconds from BeginFrame
-  // to EndFrame) as Module.renderStats after every frame.
+  // page sees them (with the atlas pages, the milliseconds from BeginFrame
+  // to EndFrame, and the picture files decoded so far and the milliseconds
+  // that took) as Module.renderStats after every frame.
   int DrawCallsLastFrame() const { return lastFrameCalls_; }
   int TrianglesLastFrame() const { return lastFrameTriangles_; }
   // False after the browser took the WebGL context away, until it gives it
@@ -113,6 +114,8 @@ class WebRenderer : public Renderer {
   bool scissorOn_ = false;
   int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
   double frameStart_ = 0, lastFrameMs_ = 0;  // BeginFrame to EndFrame, milliseconds
+  int filesLoaded_ = 0;                       // picture files decoded so far
+  double loadMs_ = 0;                         // their decoding and upload, milliseconds
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
   std::vector<std::unique_ptr<AtlasPage>> pages_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
