@@ -149,7 +149,10 @@ std::unique_ptr<WebRenderer> CreateCanvasRenderer(const char* canvasSelector) {
   attributes.alpha = EM_FALSE;  // the page shows the canvas opaque
   attributes.depth = EM_FALSE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;  // smooth edges of turned cards
+  // No multisampling: the pictures carry their own soft edges (cards have a
+  // transparent rim, atlas cells a transparent gutter), and it would cost a
+  // phone or a browser drawing without a GPU much of its fill rate.
+  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;

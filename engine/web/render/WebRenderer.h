@@ -10,7 +10,8 @@
 // call; flat-colour triangles join whatever batch is open. Pictures are stored
 // with premultiplied alpha (converted on upload), filtered linearly with
 // mipmaps, so scaled-down cards stay smooth and their edges get no dark
-// fringe. Pictures up to 512 pixels share atlas pages (cards, icons) and so
+// fringe, and no multisampling is asked for (the pictures have soft edges of
+// their own). Pictures up to 512 pixels share atlas pages (cards, icons) and so
 // do text lines, so that a frame of cards and labels takes few draw calls. The clip is a scissor rectangle. Every frame is drawn whole
 // (KeepsPixels is false). Picture files (PNG, JPEG) are decoded on the calling
 // thread with libpng/libjpeg; loads of one file share the texture while it lives.
