@@ -7,14 +7,15 @@
 //
 // World pixels are drawing-buffer pixels (device pixels), origin lower-left, y
 // up, as WebGL's own. Consecutive triangles with one texture go out in one draw
-// call; flat-colour triangles join whatever batch is open. Pictures are stored
-// with premultiplied alpha (converted on upload), filtered linearly with
-// mipmaps, so scaled-down cards stay smooth and their edges get no dark
-// fringe, and no multisampling is asked for (the pictures have soft edges of
-// their own). Pictures up to 512 pixels share atlas pages (cards, icons) and so
-// do text lines, so that a frame of cards and labels takes few draw calls. The clip is a scissor rectangle. Every frame is drawn whole
-// (KeepsPixels is false). Picture files (PNG, JPEG) are decoded on the calling
-// thread with libpng/libjpeg; loads of one file share the texture while it lives.
+// call; flat-colour triangles join whatever batch is open. Pictures up to 512
+// pixels share atlas pages (cards, icons) and so do text lines, so that a frame
+// of cards and labels takes few draw calls. Pictures are stored with
+// premultiplied alpha (converted on upload) and filtered linearly with
+// mipmaps, so scaled-down cards stay smooth and their edges get no dark fringe;
+// no multisampling is asked for (the pictures have soft edges of their own).
+// The clip is a scissor rectangle. Every frame is drawn whole (KeepsPixels is
+// false). Picture files (PNG, JPEG) are decoded on the calling thread with
+// libpng/libjpeg; loads of one file share the texture while it lives.
 #include <cstdint>
 #include <map>
 #include <memory>
