@@ -160,10 +160,25 @@ async function until(page, what, test, ms = 20000) {
   throw new Error(`${current}: timed out waiting for ${what}; last state: ${JSON.stringify(last)?.slice(0, 1500)}`);
 }
 
+// A quiet table whose cards stand still: the points of two looks 150 ms apart agree.
+async function settled(page, what = 'a settled table', test = quiet, ms = 20000) {
+  const end = Date.now() + ms;
+  let last = await until(page, what, test, ms);
+  while (Date.now() < end) {
+    await sleep(150);
+    const now = await until(page, what, test, Math.max(1000, end - Date.now()));
+    if (JSON.stringify(now.table.points) === JSON.stringify(last.table.points)) return now;
+    last = now;
+  }
+  throw new Error(`${current}: the cards did not come to rest`);
+}
+
 const panelOpen = (s, name) => (s.panels || []).some((p) => p.name === name) ||
   (s.table?.panels || []).some((p) => p === name || p.endsWith('/' + name));
+// Every card laid: the columns, the stock and the removed runs hold all 104.
+const laid = (t) => t.columns.reduce((n, c) => n + c.length, 0) + t.stock.length + 13 * t.removedRuns === 104;
 const playing = (s) => s.table && s.table.state === 'Playing' && !s.table.masked && s.table.cardsOk &&
-  !(s.table.lifted || []).length;
+  !(s.table.lifted || []).length && laid(s.table);
 const quiet = (s) => playing(s) && !(s.panels || []).some((p) => p.name === 'NewPlayerPanel');
 
 // Screen pixels of the game (y down) to CSS pixels of the page.
@@ -204,10 +219,23 @@ function findMove(t) {
   return best;
 }
 
-// Records requestAnimationFrame intervals in the page until stopped.
+// Records requestAnimationFrame intervals in the page until stopped, and the
+// time each of the game's frames takes on the main thread (between the
+// runtime's pre- and post-main-loop hooks).
 async function startFrameClock(page) {
   await page.evaluate(() => {
-    const clock = (window.__quenbyFrames = { times: [], on: true });
+    const clock = (window.__quenbyFrames = { times: [], work: [], on: true, t0: 0 });
+    const M = window.Module;
+    clock.pre = M.preMainLoop;
+    clock.post = M.postMainLoop;
+    M.preMainLoop = () => {
+      clock.t0 = performance.now();
+      return clock.pre ? clock.pre() : undefined;
+    };
+    M.postMainLoop = () => {
+      clock.work.push(performance.now() - clock.t0);
+      if (clock.post) clock.post();
+    };
     const tick = (t) => {
       clock.times.push(t);
       if (clock.on) requestAnimationFrame(tick);
@@ -219,9 +247,11 @@ async function stopFrameClock(page) {
   return page.evaluate(() => {
     const clock = window.__quenbyFrames;
     clock.on = false;
+    window.Module.preMainLoop = clock.pre;
+    window.Module.postMainLoop = clock.post;
     const d = [];
     for (let i = 1; i < clock.times.length; ++i) d.push(clock.times[i] - clock.times[i - 1]);
-    return d;
+    return { intervals: d, work: clock.work };
   });
 }
 
@@ -283,7 +313,11 @@ function percentile(a, p) {
 // ---------------------------------------------------------------- the run
 
 mkdirSync(shots, { recursive: true });
-const shot = (page, name) => page.screenshot({ path: join(shots, name) });
+// Pictures are taken once the flips and glides of the last action are over.
+const shot = async (page, name) => {
+  await sleep(700);
+  await page.screenshot({ path: join(shots, name) });
+};
 const figures = {};
 const server = await new Server().start();
 const profile = mkdtempSync(join(tmpdir(), 'quenby-web-e2e-'));
@@ -349,39 +383,40 @@ try {
   });
 
   await step('a run carried by the mouse moves (and the frame clock runs)', async () => {
-    let s = await until(page, 'a quiet table', quiet);
+    let s = await settled(page);
     let move = findMove(s.table);
     for (let deals = 0; !move && deals < 5; ++deals) {
       await press(page, s, s.table.points.stock);
-      s = await until(page, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
+      s = await settled(page, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
       move = findMove(s.table);
     }
     check(move, 'a legal move on the table');
     const card = s.table.columns[move.from].at(-1).card;
     await startFrameClock(page);
     await carry(page, s, move.from, move.to);
-    const intervals = await stopFrameClock(page);
+    const { intervals, work } = await stopFrameClock(page);
     figures.dragFrameIntervalsMs = {
       frames: intervals.length, median: median(intervals), p95: percentile(intervals, 0.95),
       max: Math.max(...intervals), over20ms: intervals.filter((d) => d > 20).length,
     };
     figures.dragFps = 1000 / median(intervals);
+    figures.dragFrameWorkMs = { frames: work.length, median: median(work), p95: percentile(work, 0.95), max: Math.max(...work) };
     const after = await until(page, 'the move', (n) => quiet(n) && n.table.steps === s.table.steps + 1);
     check(after.table.columns[move.to].at(-1).card === card, `${card} lies on column ${move.to}`);
     await shot(page, 'desktop-3-moved.png');
   });
 
   await step('the stock deals a row and undo takes it back', async () => {
-    const s = await until(page, 'a quiet table', quiet);
+    const s = await settled(page);
     await press(page, s, s.table.points.stock);
-    const dealt = await until(page, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
+    const dealt = await settled(page, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
     check(dealt.table.columns.every((c, i) => c.length === s.table.columns[i].length + 1), 'one card more on each column');
     await shot(page, 'desktop-4-dealt-row.png');
     await press(page, dealt, dealt.table.points.undo);
-    const undone = await until(page, 'the undo', (n) => quiet(n) && n.table.stock.length === s.table.stock.length);
+    const undone = await settled(page, 'the undo', (n) => quiet(n) && n.table.stock.length === s.table.stock.length);
     check(JSON.stringify(undone.table.columns) === JSON.stringify(s.table.columns), 'the columns are as before the deal');
     await press(page, undone, undone.table.points.stock);
-    before = await until(page, 'the deal again', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
+    before = await settled(page, 'the deal again', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
   });
 
   await step('a reload finds the saved game', async () => {
@@ -445,13 +480,14 @@ try {
 
   await step('phone portrait: a tap answers the welcome, a finger carries a run', async () => {
     await mobile.goto(server.url, { waitUntil: 'load' });
-    let s = await pastWelcome(mobile, { touch: true });
+    await pastWelcome(mobile, { touch: true });
+    let s = await settled(mobile);
     check(s.screen.orientation === 'portrait', `portrait screen: ${JSON.stringify(s.screen)}`);
     await shot(mobile, 'phone-1-portrait.png');
     let move = findMove(s.table);
     for (let deals = 0; !move && deals < 5; ++deals) {
       await press(mobile, s, s.table.points.stock, { touch: true });
-      s = await until(mobile, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
+      s = await settled(mobile, 'the deal', (n) => quiet(n) && n.table.stock.length === s.table.stock.length - 10);
       move = findMove(s.table);
     }
     check(move, 'a legal move on the table');
@@ -463,9 +499,9 @@ try {
   });
 
   await step('phone turned to landscape: the table lays itself out again and takes taps', async () => {
-    const s = await until(mobile, 'a quiet table', quiet);
+    const s = await settled(mobile);
     await mobile.setViewportSize({ width: 844, height: 390 });
-    const turned = await until(mobile, 'the landscape layout', (n) => quiet(n) && n.screen.orientation === 'landscape' &&
+    const turned = await settled(mobile, 'the landscape layout', (n) => quiet(n) && n.screen.orientation === 'landscape' &&
       n.table.points.stock && n.table.points.stock[0] > n.screen.height * 0 && n.screen.width > n.screen.height);
     check(tableKey(turned.table) === tableKey(s.table), 'the same game after turning');
     const inside = ([x, y]) => x >= 0 && y >= 0 && x <= turned.screen.width && y <= turned.screen.height;
