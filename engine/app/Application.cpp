@@ -42,6 +42,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/timer/Timers.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -98,6 +99,7 @@ struct Application::Impl {
 
   bool started = false;
   bool sdlVideo = false;
+  bool sdlEvents = false;
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer> renderer;
   SdlRenderer* sdlRenderer = nullptr;  // the window's, when there is one
@@ -143,6 +145,7 @@ struct Application::Impl {
     renderer.reset();
     if (window) SDL_DestroyWindow(window);
     if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
 
   bool OpenWindow(std::string& why);
@@ -200,6 +203,9 @@ void Application::Impl::BeginWindow() {
     const size_t eq = v.find('=');
     setenv(v.substr(0, eq).c_str(), v.c_str() + eq + 1, 1);
   }
+  // SDL's event queue is made here, so that the first frame's world step may
+  // already post and read events while the window opens.
+  sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   windowOpener = std::thread([this] {
     if (!OpenWindow(windowError)) window = nullptr;
     // SDL keeps this thread's error text until told.
@@ -682,6 +688,19 @@ int Application::Impl::CommandLoop() {
   return 0;
 }
 
+namespace {
+
+// Lays out the texts of an active node and its active children.
+void LayOutTexts(Node& n) {
+  if (!n.ActiveSelf() || n.IsDestroying()) return;
+  for (auto& c : n.Components())
+    if (c->Role() == Component::DrawRole::Graphic && c->Enabled())
+      if (auto* text = dynamic_cast<Text*>(c.get())) text->CurrentLayout();
+  for (auto& child : n.Children()) LayOutTexts(*child);
+}
+
+}  // namespace
+
 int Application::Run(const std::string& firstScene) {
   Impl& m = *impl_;
   if (!m.started) Start();
@@ -699,6 +718,9 @@ int Application::Run(const std::string& firstScene) {
     // it leads to) runs while the window is still opening.
     m.world->Tick(0);
     m.firstTicked = true;
+    // Then the first frame's texts are laid out (fonts opened, lines measured
+    // and broken), which the frame drawn into the window would do otherwise.
+    for (Node* root : m.world->Roots()) LayOutTexts(*root);
     m.FinishWindow();
   }
   if (m.window) return m.WindowLoop();

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +21,39 @@ struct TextEngine::Library {
   ~Library() { TTF_Quit(); }
 };
 
+namespace {
+
+// A font file mapped into memory once and shared by every size opened from it:
+// FreeType reads its tables from memory instead of seeking and reading the
+// file anew for each size (a frame of texts opens a font at several sizes).
+struct MappedFile {
+  void* data = MAP_FAILED;
+  size_t size = 0;
+  MappedFile() = default;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() {
+    if (data != MAP_FAILED) munmap(data, size);
+  }
+};
+
+std::shared_ptr<MappedFile> MapFile(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  auto mapped = std::make_shared<MappedFile>();
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT_MAX) {
+    mapped->size = static_cast<size_t>(st.st_size);
+    mapped->data = mmap(nullptr, mapped->size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  return mapped->data == MAP_FAILED ? nullptr : mapped;
+}
+
+}  // namespace
+
 struct TextEngine::FontHandle {
+  std::shared_ptr<MappedFile> bytes;  // outlives the font (closed in the destructor's body)
   TTF_Font* font = nullptr;
   int size = 0;
   int lineSkip = 0;
@@ -50,7 +87,18 @@ TextEngine::FontHandle* TextEngine::Font(const std::string& file, int size) {
   }
   auto h = std::make_unique<FontHandle>();
   h->size = size;
-  h->font = TTF_OpenFont(file.c_str(), size);
+  for (const auto& [other, handle] : fonts_)
+    if (other.first == file && handle->bytes) {
+      h->bytes = handle->bytes;
+      break;
+    }
+  if (!h->bytes) h->bytes = MapFile(file);
+  if (h->bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(h->bytes->data, static_cast<int>(h->bytes->size));
+    h->font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  } else {
+    h->font = TTF_OpenFont(file.c_str(), size);
+  }
   if (h->font) {
     h->lineSkip = TTF_FontLineSkip(h->font);
     h->ascent = TTF_FontAscent(h->font);
