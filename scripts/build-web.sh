@@ -38,7 +38,7 @@ fi
 cmake --build "$native" -j "$QUENBY_WEB_JOBS" --target \
   quenby_assets quenby_theme_content quenby_localization quenby_celebration_curves \
   quenby_deal_data quenby_promo_bundle quenby_appicons quenby-server
-python3 "$here/web/stage-resources.py" "$native/resources" "$staged"
+"$QUENBY_PYTHON" "$here/web/stage-resources.py" "$native/resources" "$staged"
 
 step "game"
 if [ ! -f "$game/CMakeCache.txt" ]; then

@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 packages=(
   emscripten
   dpkg-dev xz-utils patch
-  libharfbuzz-bin brotli
+  libharfbuzz-bin pngquant python3-pil brotli
 )
 # npm comes with Debian's nodejs; a machine with another nodejs has it already.
 command -v npm >/dev/null || packages+=(npm)
