@@ -37,8 +37,8 @@ struct DecodedPicture {
   std::vector<std::uint8_t> rgba;
 };
 
-// Decodes PNG/JPEG/... bytes with SDL2_image; false (and a log line) when they
-// are not a picture.
+// Decodes PNG/JPEG/... bytes (SDL2_image on the desktop, libpng/libjpeg in the
+// browser); false (and a log line) when they are not a picture.
 bool DecodePictureBytes(const std::uint8_t* data, std::size_t size, DecodedPicture& out);
 
 class ResourceBundle {

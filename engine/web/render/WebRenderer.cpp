@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
-#include "engine/web/render/ShelfPacker.h"
+#include "engine/render/ShelfPacker.h"
 
 namespace engine::web {
 

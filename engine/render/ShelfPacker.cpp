@@ -1,16 +1,23 @@
-#include "engine/web/render/ShelfPacker.h"
+#include "engine/render/ShelfPacker.h"
 
 #include <algorithm>
 
-namespace engine::web {
+namespace engine {
 
 bool ShelfPacker::Allocate(int w, int h, Cell& out) {
   if (w <= 0 || h <= 0) return false;
   const int cw = Round(w), ch = Round(h);
   if (cw > size_ || ch > size_) return false;
-  if (auto it = free_.find({cw, ch}); it != free_.end() && !it->second.empty()) {
-    out = it->second.back();
-    it->second.pop_back();
+  // The smallest freed cell it fits in without wasting more than a quarter.
+  int pick = -1;
+  for (int i = 0; i < static_cast<int>(free_.size()); ++i) {
+    const Cell& f = free_[i];
+    if (f.w < cw || f.h < ch || f.w > cw + cw / 4 + align_ || f.h > ch + ch / 4 + align_) continue;
+    if (pick < 0 || f.w * f.h < free_[pick].w * free_[pick].h) pick = i;
+  }
+  if (pick >= 0) {
+    out = free_[pick];
+    free_.erase(free_.begin() + pick);
     ++shelves_[out.shelf].live;
     ++live_;
     return true;
@@ -43,14 +50,13 @@ void ShelfPacker::Free(const Cell& cell) {
   --s.live;
   --live_;
   if (s.live > 0) {
-    free_[{cell.w, cell.h}].push_back(cell);
+    free_.push_back(cell);
     return;
   }
   // The shelf is empty: its free cells go and it starts over.
-  for (auto& [size, cells] : free_)
-    cells.erase(std::remove_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.shelf == cell.shelf; }),
-                cells.end());
+  free_.erase(std::remove_if(free_.begin(), free_.end(), [&](const Cell& c) { return c.shelf == cell.shelf; }),
+              free_.end());
   s.x = 0;
 }
 
-}  // namespace engine::web
+}  // namespace engine

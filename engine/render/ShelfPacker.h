@@ -1,13 +1,11 @@
 #pragma once
-// Places rectangles in a square page by shelves: rows of one height, filled
-// left to right. Sizes are rounded up to the alignment, a freed cell is reused
-// by the next one of its size, and a shelf whose cells are all free is
-// emptied for any height that fits in it.
-#include <map>
-#include <utility>
+// Places rectangles in a square page (the web renderer's texture atlas) by
+// shelves: rows of one height, filled left to right. Sizes are rounded up to
+// the alignment, a freed cell is reused by the next one that fits it well, and a
+// shelf whose cells are all free starts over for any height that fits in it.
 #include <vector>
 
-namespace engine::web {
+namespace engine {
 
 class ShelfPacker {
  public:
@@ -35,8 +33,8 @@ class ShelfPacker {
   int size_, align_;
   std::vector<Shelf> shelves_;
   int nextY_ = 0;
-  std::map<std::pair<int, int>, std::vector<Cell>> free_;  // by (w, h)
+  std::vector<Cell> free_;  // freed cells of shelves still in use
   int live_ = 0;
 };
 
-}  // namespace engine::web
+}  // namespace engine
