@@ -124,6 +124,10 @@ struct Application::Impl {
   std::string windowError;  // why the window did not open, logged once joined
   std::vector<std::string> quietVariables;  // set for SDL's start, unset after it
   bool firstTicked = false;  // the first frame's world step ran while the window opened
+  // Set once the first frame can be drawn: a window opened after that stays
+  // hidden until it shows that frame; one opened before shows the felt at once.
+  std::atomic<bool> firstFrameReady{false};
+  bool windowShown = false;
 
   ~Impl() {
     if (windowOpener.joinable()) windowOpener.join();
@@ -233,7 +237,7 @@ bool Application::Impl::OpenWindow(std::string& why) {
   }
   sdlVideo = true;
   window = SDL_CreateWindow("Quenby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, SDL_WINDOW_RESIZABLE);
+                            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) {
     why = std::string("cannot open a window (") + SDL_GetError() + ")";
     return false;
@@ -249,7 +253,10 @@ bool Application::Impl::OpenWindow(std::string& why) {
   sdlRenderer = r.get();
   sdlRenderer->SetPrefetch(prefetch);
   renderer = std::move(r);
-  // The first frame goes up before anything else is made.
+  if (firstFrameReady) return true;
+  // The scene is still being made: the felt goes up meanwhile.
+  SDL_ShowWindow(window);
+  windowShown = true;
   renderer->BeginFrame(kTableColor);
   renderer->EndFrame();
   firstPresentMs = MillisecondsSinceLaunch();
@@ -593,6 +600,11 @@ Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
   // that was exposed, resized or restored is drawn whole.
   const bool whole = force || windowDamaged;
   if (!whole && !recorder->ChangedSinceShown()) return Shown::No;
+  if (!windowShown) {
+    // Mapped now, so that the first thing in it is this frame.
+    SDL_ShowWindow(window);
+    windowShown = true;
+  }
   recorder->Show(whole);
   ++framesShown;
   windowDamaged = false;
@@ -721,6 +733,7 @@ int Application::Run(const std::string& firstScene) {
     // Then the first frame's texts are laid out (fonts opened, lines measured
     // and broken), which the frame drawn into the window would do otherwise.
     for (Node* root : m.world->Roots()) LayOutTexts(*root);
+    m.firstFrameReady = true;
     m.FinishWindow();
   }
   if (m.window) return m.WindowLoop();
