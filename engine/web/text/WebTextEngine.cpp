@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +32,9 @@ struct TextEngine::Library {
 };
 
 struct TextEngine::FontHandle {
+  // The font file's bytes, read once and shared by every size opened from it:
+  // FreeType then reads glyphs from memory, not through a file call each.
+  std::shared_ptr<const std::vector<unsigned char>> bytes;  // outlives the face
   FT_Face face = nullptr;
   hb_font_t* shaper = nullptr;
   int size = 0;
@@ -131,8 +137,24 @@ TextEngine::FontHandle* TextEngine::Font(const std::string& file, int size) {
   }
   auto h = std::make_unique<FontHandle>();
   h->size = size;
+  for (const auto& [other, handle] : fonts_)
+    if (other.first == file && handle->bytes) {
+      h->bytes = handle->bytes;
+      break;
+    }
+  if (!h->bytes) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (length > 0) {
+      auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(length));
+      in.seekg(0);
+      if (in.read(reinterpret_cast<char*>(bytes->data()), length)) h->bytes = std::move(bytes);
+    }
+  }
   FT_Face face = nullptr;
-  if (FT_New_Face(library_->ft, file.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, size * 64, 0, 0) == 0) {
+  if (h->bytes && !h->bytes->empty() &&
+      FT_New_Memory_Face(library_->ft, h->bytes->data(), static_cast<FT_Long>(h->bytes->size()), 0, &face) == 0 &&
+      FT_Set_Char_Size(face, 0, size * 64, 0, 0) == 0) {
     h->face = face;
     const FT_Fixed scale = face->size->metrics.y_scale;
     h->ascent = Ceil26(FT_MulFix(face->ascender, scale));
