@@ -145,6 +145,18 @@ async function state(page) {
   return command(page, 'state');
 }
 
+// The members of a state that tell why a wait failed.
+function brief(s) {
+  if (!s || !s.table) return JSON.stringify(s)?.slice(0, 1500);
+  const t = s.table;
+  return JSON.stringify({
+    screen: s.screen, paused: s.paused, panels: s.panels?.map((p) => p.name), state: t.state, steps: t.steps,
+    score: t.score, stock: t.stock?.length, columns: t.columns?.map((c) => c.length), lifted: t.lifted?.length,
+    removedRuns: t.removedRuns, masked: t.masked, alerts: t.alerts, hint: t.hint, cardsOk: t.cardsOk,
+    undo: t.undo, stockAt: t.points?.stock, undoAt: t.points?.undo,
+  });
+}
+
 async function until(page, what, test, ms = 20000) {
   const end = Date.now() + ms;
   let last = null;
@@ -157,17 +169,21 @@ async function until(page, what, test, ms = 20000) {
     if (last && !last.error && test(last)) return last;
     await sleep(100);
   }
-  throw new Error(`${current}: timed out waiting for ${what}; last state: ${JSON.stringify(last)?.slice(0, 1500)}`);
+  throw new Error(`${current}: timed out waiting for ${what}; last state: ${brief(last)}`);
 }
 
-// A quiet table whose cards stand still: the points of two looks 150 ms apart agree.
+// A quiet table whose cards stand still: the points of looks over 600 ms
+// agree (after an undo of a deal the stock takes its taps again only once its
+// cards are back in their places).
 async function settled(page, what = 'a settled table', test = quiet, ms = 20000) {
   const end = Date.now() + ms;
   let last = await until(page, what, test, ms);
+  let since = Date.now();
   while (Date.now() < end) {
     await sleep(150);
     const now = await until(page, what, test, Math.max(1000, end - Date.now()));
-    if (JSON.stringify(now.table.points) === JSON.stringify(last.table.points)) return now;
+    if (JSON.stringify(now.table.points) !== JSON.stringify(last.table.points)) since = Date.now();
+    else if (Date.now() - since >= 600) return now;
     last = now;
   }
   throw new Error(`${current}: the cards did not come to rest`);
