@@ -63,6 +63,22 @@ void OnSignal(int) { gSignalled = true; }
 // that the window does not flash another colour.
 constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
 
+// The first frame makes some 20 MB of pictures (textures, copies at the drawn
+// size), each page of which the kernel would hand out and zero on first touch
+// in the middle of that frame. While nothing else is left to do before the
+// window is open, this touches that much heap and frees it again, so that the
+// frame's pictures take pages already there. It stops as soon as `done` is
+// set. (The heap keeps big blocks, see the constructor; what the frame does
+// not use goes back to the system when the window turns idle.)
+void WarmHeapUntil(const std::atomic<bool>& done) {
+  constexpr size_t kBytes = 24u << 20, kPage = 4096;
+  auto* p = static_cast<volatile unsigned char*>(std::malloc(kBytes));
+  if (!p) return;
+  for (size_t i = 0; i < kBytes && !done; i += 64 * kPage)
+    for (size_t j = i; j < i + 64 * kPage && j < kBytes; j += kPage) p[j] = 0;
+  std::free(const_cast<unsigned char*>(p));
+}
+
 // True when the machine plainly has no way to make a sound: no sound card and
 // no sound server. Probing the audio drivers there costs ~100 ms for nothing.
 bool NoSoundOutput() {
@@ -121,6 +137,7 @@ struct Application::Impl {
   // the world and the first scene are made; FinishWindow joins it before
   // anything draws or starts another part of SDL.
   std::thread windowOpener;
+  std::atomic<bool> windowOpened{false};  // the window thread is done
   std::string windowError;  // why the window did not open, logged once joined
   std::vector<std::string> quietVariables;  // set for SDL's start, unset after it
   bool firstTicked = false;  // the first frame's world step ran while the window opened
@@ -212,6 +229,7 @@ void Application::Impl::BeginWindow() {
   sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   windowOpener = std::thread([this] {
     if (!OpenWindow(windowError)) window = nullptr;
+    windowOpened = true;
     // SDL keeps this thread's error text until told.
     SDL_TLSCleanup();
   });
@@ -343,6 +361,14 @@ Application::Application(LaunchOptions options, std::string exeDir) : impl_(std:
   // decoded ahead) allocate little and briefly, and an arena of their own
   // would keep megabytes resident for the rest of the run.
   mallopt(M_ARENA_MAX, 1);
+  // Pictures come as big blocks made and freed in bursts (a decoded picture,
+  // its texture, its copy at the drawn size). Taken from the heap instead of
+  // mapped afresh each time, a block one of them frees serves the next without
+  // the kernel handing out and zeroing new pages (a third of the first frame's
+  // work here). The heap goes back to the system each time the window turns
+  // idle (malloc_trim in the window loop).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   Impl& m = *impl_;
   m.options = std::move(options);
   m.exeDir = std::move(exeDir);
@@ -734,6 +760,7 @@ int Application::Run(const std::string& firstScene) {
     // and broken), which the frame drawn into the window would do otherwise.
     for (Node* root : m.world->Roots()) LayOutTexts(*root);
     m.firstFrameReady = true;
+    WarmHeapUntil(m.windowOpened);
     m.FinishWindow();
   }
   if (m.window) return m.WindowLoop();
