@@ -382,6 +382,10 @@ try {
       return m ? m.startTime : null;
     });
     check(first !== null, 'the page marked the first frame');
+    await page.waitForFunction(() => {
+      const l = document.getElementById('loader');
+      return getComputedStyle(l).display === 'none' && !l.classList.contains('failed');
+    }, null, { timeout: 5000 });
     figures.firstFrameColdBrowserMs = first;
     // The service worker takes over once the game drew; then the visit is complete.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -442,6 +446,21 @@ try {
     check(tableKey(s.table) === tableKey(before.table),
       `same cards, score and moves after the reload:\n  before ${tableKey(before.table).slice(0, 300)}\n  after  ${tableKey(s.table).slice(0, 300)}`);
     await shot(page, 'desktop-5-reloaded.png');
+  });
+
+  await step('Escape and the browser\'s back are the back key', async () => {
+    const s = await settled(page);
+    const quitOpen = (n) => panelOpen(n, 'QuitPanel');
+    await page.keyboard.press('Escape');
+    await until(page, 'the quit panel after Escape', quitOpen, 5000);
+    await page.keyboard.press('Escape');
+    await until(page, 'the quit panel closed by a second Escape', (n) => !quitOpen(n), 5000);
+    await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    const back = await until(page, 'the quit panel after the browser\'s back', quitOpen, 5000);
+    check(back.table && tableKey(back.table) === tableKey(s.table), 'still the same page and game');
+    await shot(page, 'desktop-5b-back-key.png');
+    await page.keyboard.press('Escape');
+    await until(page, 'the quit panel closed', (n) => !quitOpen(n), 5000);
   });
 
   await step('the manifest and its icons', async () => {
@@ -511,6 +530,8 @@ try {
     await carry(mobile, s, move.from, move.to, { touch: true, cdp });
     const after = await until(mobile, 'the move', (n) => quiet(n) && n.table.steps === s.table.steps + 1);
     check(after.table.columns[move.to].at(-1).card === card, `${card} lies on column ${move.to}`);
+    const view = await mobile.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport ? visualViewport.scale : 1 }));
+    check(view.x === 0 && view.y === 0 && view.scale === 1, `the page neither scrolled nor zoomed: ${JSON.stringify(view)}`);
     await shot(mobile, 'phone-2-portrait-moved.png');
   });
 
@@ -533,6 +554,28 @@ try {
   });
   await phone.close();
   browser = null;
+
+  await step('a browser without WebGL 2 gets a plain message', async () => {
+    const b = await chromium.launch({ executablePath: chromiumPath, headless: true, chromiumSandbox: !runningAsRoot, args });
+    browser = b;
+    const ctx = await b.newContext({ viewport: { width: 390, height: 844 }, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    await p.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : get.call(this, type, ...rest);
+      };
+    });
+    await p.goto(server.url, { waitUntil: 'load' });
+    const box = await p.waitForFunction(() => {
+      const e = document.getElementById('problem');
+      return getComputedStyle(e).display !== 'none' ? e.innerText : null;
+    }, null, { timeout: 10000 });
+    check(/WebGL 2/.test(await box.jsonValue()), 'the message names WebGL 2');
+    await shot(p, 'phone-5-no-webgl2.png');
+    await b.close();
+    browser = null;
+  });
 
   // First visits in a browser that is already running (its GPU process up,
   // as a player's browser is), each in a fresh context: no cache, no worker.
