@@ -1,0 +1,318 @@
+// The web build's platform layer in the system's chromium, headless, driven
+// by playwright-core on a phone-sized page (390 x 844 CSS pixels, two device
+// pixels each, touch): the canvas in device pixels and its turn with the
+// page, a second finger that must not take over the first one's drag, the
+// browser's back and Escape as the back key, a hidden page that pauses and
+// saves, a storage that refuses every write, the "is this still winnable"
+// key answered by the background job on the main loop, and the quit panel's
+// Quit, which saves and goes back to the page the player came from.
+// Screenshots go to QUENBY_WEB_SHOTS (default build-web/shots), named
+// platform-*.png.
+//
+// Exit 77 (skipped) when chromium, playwright-core, the server or the site is
+// missing. Settings: QUENBY_CHROMIUM, QUENBY_SERVER, QUENBY_WEB_SITE,
+// QUENBY_WEB_SHOTS, QUENBY_WEB_REQUIRED.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..', '..');
+
+function which(name) {
+  try {
+    return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim() || null;
+  } catch {
+    return null;
+  }
+}
+const chromiumPath = process.env.QUENBY_CHROMIUM || which('chromium') || which('chromium-browser');
+const serverPath = process.env.QUENBY_SERVER || join(repo, 'build', 'quenby-server');
+const site = process.env.QUENBY_WEB_SITE || join(repo, 'build-web', 'site');
+const shots = process.env.QUENBY_WEB_SHOTS || join(repo, 'build-web', 'shots');
+function skip(why) {
+  const required = process.env.QUENBY_WEB_REQUIRED === '1';
+  console.log(`web platform test ${required ? 'cannot run' : 'skipped'}: ${why}`);
+  process.exit(required ? 1 : 77);
+}
+if (!chromiumPath || !existsSync(chromiumPath)) skip('no chromium (set QUENBY_CHROMIUM)');
+if (!existsSync(join(here, 'node_modules', 'playwright-core'))) skip('no tests/web/node_modules (npm ci in tests/web)');
+if (!existsSync(serverPath)) skip(`no ${serverPath}`);
+for (const f of ['index.html', 'quenby.js', 'quenby.wasm'])
+  if (!existsSync(join(site, f))) skip(`no ${join(site, f)} (scripts/build-web.sh makes it)`);
+const { chromium } = await import('playwright-core');
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let current = '';
+function check(ok, what) {
+  if (!ok) throw new Error(`${current}: ${what}`);
+}
+async function step(name, body) {
+  current = name;
+  const t0 = Date.now();
+  await body();
+  console.log(`ok   ${name} (${Date.now() - t0} ms)`);
+}
+
+// quenby-server on a free port; it prints its address on standard error.
+function startServer() {
+  return new Promise((ok, fail) => {
+    const proc = spawn(serverPath, ['--root', site, '--port', '0'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    const timer = setTimeout(() => fail(new Error('quenby-server did not start')), 10000);
+    let buffer = '';
+    proc.stderr.setEncoding('utf8');
+    proc.stderr.on('data', (chunk) => {
+      buffer += chunk;
+      const m = /http:\/\/([\d.]+):(\d+)\//.exec(buffer);
+      if (m && !proc.url) {
+        proc.url = `http://127.0.0.1:${m[2]}/`;
+        clearTimeout(timer);
+        ok(proc);
+      }
+    });
+    proc.on('exit', (code) => {
+      clearTimeout(timer);
+      if (!proc.url) fail(new Error(`quenby-server ended (${code})`));
+    });
+  });
+}
+
+async function command(page, line) {
+  const text = await page.evaluate((l) => {
+    const M = window.Module;
+    if (!M || !M.calledRun || typeof M.ccall !== 'function') return null;
+    return M.ccall('quenby_command', 'string', ['string'], [l]);
+  }, line);
+  return text ? JSON.parse(text) : null;
+}
+const state = (page) => command(page, 'state');
+async function until(page, what, test, ms = 20000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page).catch((e) => ({ error: String(e) }));
+    if (last && !last.error && test(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`${current}: timed out waiting for ${what}; last state: ${JSON.stringify(last)?.slice(0, 800)}`);
+}
+const panel = (s, name) => (s.panels || []).find((p) => p.name === name);
+const open = (s, name) => (s.table?.panels || []).some((p) => p.endsWith('/' + name));
+const resting = (s) => s.table && s.table.state === 'Playing' && !s.table.masked && s.table.cardsOk &&
+  !(s.table.lifted || []).length && !open(s, 'NewPlayerPanel');
+// Two states a quarter second apart with the same card places: nothing flies.
+async function settled(page, what, test, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const a = await until(page, what, test, Math.max(1000, end - Date.now()));
+    await sleep(250);
+    const b = await state(page);
+    if (test(b) && JSON.stringify(a.table.points) === JSON.stringify(b.table.points)) return b;
+    if (Date.now() > end) throw new Error(`${current}: ${what} never came to rest`);
+  }
+}
+// Game screen pixels (y down) to CSS pixels of the page.
+async function toPage(page, s, p) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('quenby').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  return { x: r.x + (p[0] * r.w) / s.screen.width, y: r.y + (p[1] * r.h) / s.screen.height };
+}
+const rank = (c) => +c.card.split('|')[0];
+function findMove(t) {
+  for (let from = 0; from < 10; ++from) {
+    const a = t.columns[from].at(-1);
+    if (!a || a.back) continue;
+    for (let to = 0; to < 10; ++to) {
+      const b = t.columns[to].at(-1);
+      if (to !== from && b && !b.back && rank(b) === rank(a) + 1) return { from, to };
+    }
+  }
+  return null;
+}
+const storedGame = (page) => page.evaluate(() => localStorage.getItem('quenby:GameData'));
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+mkdirSync(shots, { recursive: true });
+const shot = (page, name) => page.screenshot({ path: join(shots, `platform-${name}.png`) });
+const server = await startServer();
+const profile = mkdtempSync(join(tmpdir(), 'quenby-web-platform-'));
+const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+let context = null;
+let failed = false;
+const pageErrors = [];
+try {
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, chromiumSandbox: !runningAsRoot,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--disable-quic'],
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  const finger = (p, id) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
+  const touches = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+
+  await step('the canvas has the page size in device pixels and turns with it', async () => {
+    // A page before the game's, for the quit at the end to go back to.
+    await page.goto(server.url + 'version.txt');
+    await page.goto(server.url);
+    let s = await until(page, 'the game', (n) => n.scene === 'NewMain' && n.table, 30000);
+    check(s.screen.width === 780 && s.screen.height === 1688 && s.screen.orientation === 'portrait',
+      `screen ${JSON.stringify(s.screen)}`);
+    check(s.screen.dpi === 192, `two device pixels a CSS pixel read as 192 dpi, got ${s.screen.dpi}`);
+    await page.setViewportSize({ width: 844, height: 390 });
+    s = await until(page, 'landscape', (n) => n.screen.orientation === 'landscape');
+    check(s.screen.width === 1688 && s.screen.height === 780, `landscape screen ${JSON.stringify(s.screen)}`);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await until(page, 'portrait again', (n) => n.screen.orientation === 'portrait' && n.screen.height === 1688);
+  });
+
+  await step('a finger answers the welcome panel', async () => {
+    let s = await until(page, 'the welcome panel', (n) => panel(n, 'NewPlayerPanel')?.at?.length, 20000);
+    for (let last = ''; JSON.stringify(panel(s, 'NewPlayerPanel').at) !== last;) {
+      last = JSON.stringify(panel(s, 'NewPlayerPanel').at);
+      await sleep(250);
+      s = await state(page);
+    }
+    const p = panel(s, 'NewPlayerPanel');
+    const at = await toPage(page, s, p.at[p.buttons.indexOf(2)]);
+    await page.touchscreen.tap(at.x, at.y);
+    await settled(page, 'a dealt table', (n) => resting(n) && n.table.stock.length === 50);
+  });
+
+  await step('a second finger does not take over the first one\'s drag', async () => {
+    let s = await settled(page, 'a resting table', resting);
+    let move = findMove(s.table);
+    for (let deals = 0; !move && deals < 5; ++deals) {
+      const stock = await toPage(page, s, s.table.points.stock);
+      await page.touchscreen.tap(stock.x, stock.y);
+      s = await settled(page, 'the deal', (n) => resting(n) && n.table.stock.length === s.table.stock.length - 10);
+      move = findMove(s.table);
+    }
+    check(move, 'a legal move on the table');
+    const card = s.table.columns[move.from].at(-1).card;
+    const a = await toPage(page, s, s.table.points.columns[move.from].at(-1));
+    const b = await toPage(page, s, s.table.points.landing[move.to]);
+    const other = { x: 195, y: 700 };
+    const steps = 30;
+    await touches('touchStart', [finger(a, 1)]);
+    for (let i = 1; i <= steps; ++i) {
+      const p = { x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps };
+      // The second finger lands at step 8 and wanders off while the first goes
+      // on; both lift together at the end.
+      const points = [finger(p, 1)];
+      if (i >= 8) points.push(finger({ x: other.x - i * 4, y: other.y - i * 6 }, 2));
+      await touches(i === 8 ? 'touchStart' : 'touchMove', points);
+      if (i === 16) {
+        const mid = await state(page);
+        check((mid.table.lifted || []).some((c) => c.card === card), `the first finger still holds ${card}`);
+        await shot(page, '1-two-fingers');
+      }
+      await sleep(16);
+    }
+    await touches('touchEnd', []);
+    const after = await settled(page, 'the move', (n) => resting(n) && n.table.steps === s.table.steps + 1);
+    check(after.table.columns[move.to].at(-1).card === card, `${card} lies on column ${move.to}`);
+  });
+
+  await step('the browser\'s back and Escape are the back key', async () => {
+    await settled(page, 'a resting table', resting);
+    await page.evaluate(() => history.back());
+    await until(page, 'the quit panel after back', (n) => open(n, 'QuitPanel'));
+    await shot(page, '2-back');
+    await page.evaluate(() => history.back());
+    await until(page, 'the quit panel closed by a second back', (n) => !open(n, 'QuitPanel'));
+    check(page.url() === server.url, `the page stays (${page.url()})`);
+    await page.keyboard.press('Escape');
+    await until(page, 'the quit panel after Escape', (n) => open(n, 'QuitPanel'));
+    await page.keyboard.press('Escape');
+    await until(page, 'the quit panel closed by Escape', (n) => !open(n, 'QuitPanel'));
+  });
+
+  await step('a hidden page pauses and saves; shown again it resumes', async () => {
+    const s = await settled(page, 'a resting table', resting);
+    const stock = await toPage(page, s, s.table.points.stock);
+    await page.touchscreen.tap(stock.x, stock.y);
+    const dealt = await settled(page, 'the deal', (n) => resting(n) && n.table.stock.length === s.table.stock.length - 10);
+    const before = await storedGame(page);
+    await setHidden(page, true);
+    const paused = await state(page);
+    check(paused.paused === true, 'paused while hidden');
+    const after = await storedGame(page);
+    check(after && after !== before, 'the game is written to localStorage when the page hides');
+    await setHidden(page, false);
+    const resumed = await until(page, 'the resume', (n) => n.paused === false);
+    const t = resumed.time;
+    await until(page, 'time to run again', (n) => n.time > t + 0.2);
+    check(dealt.table.steps === resumed.table.steps, 'the table is as it was');
+  });
+
+  await step('a storage that refuses every write leaves the game going', async () => {
+    await page.evaluate(() => {
+      window.__setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await setHidden(page, true);
+    await setHidden(page, false);
+    const s = await settled(page, 'a resting table', (n) => resting(n) && n.paused === false);
+    check(logs.some((l) => /storage refused/.test(l)), 'the refusal is logged');
+    const stock = await toPage(page, s, s.table.points.stock);
+    await page.touchscreen.tap(stock.x, stock.y);
+    await settled(page, 'a deal after the refusal', (n) => resting(n) && n.table.stock.length === s.table.stock.length - 10);
+  });
+
+  await step('"is this still winnable" (W) is answered by the job on the main loop', async () => {
+    await page.keyboard.press('w');
+    const s = await until(page, 'the answer', (n) => /Still|NoLonger|CantTell/.test(n.helper?.answer || ''), 15000);
+    check(s.helper.note, `the note shows the answer (${s.helper.answer})`);
+    await shot(page, '3-winnable');
+  });
+
+  await step('Quit saves and goes back to the page before', async () => {
+    // Writes work again, as after freeing space.
+    await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+    const s = await settled(page, 'a resting table', resting);
+    await page.evaluate(() => history.back());
+    let q = await until(page, 'the quit panel', (n) => panel(n, 'QuitPanel')?.at?.length >= 2);
+    // Its buttons where they stay once the panel has slid in.
+    for (let last = ''; JSON.stringify(panel(q, 'QuitPanel').at) !== last;) {
+      last = JSON.stringify(panel(q, 'QuitPanel').at);
+      await sleep(250);
+      q = await state(page);
+    }
+    const p = panel(q, 'QuitPanel');
+    const quitAt = p.at[p.buttons.reduce((best, b, i) => (b > p.buttons[best] ? i : best), 0)];
+    const at = await toPage(page, q, quitAt);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForURL(server.url + 'version.txt', { timeout: 10000 });
+    await page.goto(server.url);
+    const back = await settled(page, 'the saved game', resting, 30000);
+    check(JSON.stringify(back.table.columns) === JSON.stringify(s.table.columns) && back.table.undo === s.table.undo,
+      'the table and its undo list are back');
+    await shot(page, '4-after-quit');
+  });
+  check(pageErrors.length === 0, `no page errors: ${pageErrors.join('; ')}`);
+} catch (e) {
+  failed = true;
+  console.log(`FAIL ${e.stack || e}`);
+} finally {
+  if (context) await context.close().catch(() => {});
+  server.kill('SIGTERM');
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`screenshots in ${shots}`);
+process.exit(failed ? 1 : 0);
