@@ -1,6 +1,6 @@
 // The built program starts without the libraries it opens only when needed:
-// libcurl (the first http request), SDL_image (the first picture decoded) and
-// no SDL_mixer at all. Each of them brings in many more shared libraries that
+// libcurl (the first http request), SDL_image (the first picture decoded or
+// saved), SDL_ttf with FreeType (the first font) and no SDL_mixer at all. Each of them brings in many more shared libraries that
 // would slow every start. Checked on a headless run after its first answer,
 // and again after a screenshot, which decodes and saves pictures. The run has
 // no time sources (the trusted clock asks its sources at once at start, which
@@ -92,13 +92,16 @@ TEST(StartupLibraries, HeavyLibrariesComeOnlyWhenUsed) {
     EXPECT_TRUE(child.Mapped("libcurl").empty());
     EXPECT_TRUE(child.Mapped("libSDL2_image").empty());
     EXPECT_TRUE(child.Mapped("libSDL2_mixer").empty());
-    // A screenshot decodes the pictures on screen and writes a PNG: SDL_image
-    // is opened then, and works.
+    EXPECT_TRUE(child.Mapped("libSDL2_ttf").empty());
+    EXPECT_TRUE(child.Mapped("libfreetype").empty());
+    // A screenshot decodes the pictures on screen, draws the texts and writes a
+    // PNG: SDL_image and SDL_ttf are opened then, and work.
     const std::string png = (dir / "shot.png").string();
     const std::string reply = child.Ask("screenshot " + png);
     EXPECT_NE(reply.find("\"ok\":true"), std::string::npos) << reply;
     EXPECT_GT(fs::file_size(png), 100u);
     EXPECT_FALSE(child.Mapped("libSDL2_image").empty());
+    EXPECT_FALSE(child.Mapped("libSDL2_ttf").empty()) << "the screenshot drew texts";
     EXPECT_TRUE(child.Mapped("libcurl").empty()) << "no request was made";
   }
   fs::remove_all(dir);
