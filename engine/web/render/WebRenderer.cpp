@@ -24,6 +24,9 @@ constexpr int kAtlasAlign = 16, kAtlasGutter = 8;
 // as they are drawn at their own size.
 constexpr int kPictureMax = 512, kPicturePage = 2048;
 constexpr int kLineMaxW = 1008, kLineMaxH = 240, kLinePage = 1024;
+// At most this many pages of a kind (pictures: 21 MB each with mipmaps, lines:
+// 4 MB): past them a picture takes a texture of its own.
+constexpr int kMaxPicturePages = 6, kMaxLinePages = 8;
 }  // namespace
 
 // A picture: a texture of its own, or a cell of an atlas page (u, v then map
@@ -304,6 +307,9 @@ std::shared_ptr<Texture> WebRenderer::UploadToAtlas(const std::vector<unsigned c
       break;
     }
   if (!page) {
+    const int ofKind = static_cast<int>(
+        std::count_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p->mipmapped != lines; }));
+    if (ofKind >= (lines ? kMaxLinePages : kMaxPicturePages)) return nullptr;
     const int size = lines ? kLinePage : kPicturePage;
     GLuint id = 0;
     glGenTextures(1, &id);
