@@ -7,6 +7,7 @@
 set -euo pipefail
 game=$1 native=$2 site=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
+. "$src/scripts/web/env.sh"
 
 mkdir -p "$site"
 for f in quenby.js quenby.wasm quenby.data; do
@@ -28,8 +29,9 @@ for d in "$src"/content/data*; do
     touch "$stamps/$name"
   fi
 done
-rm -rf "$content/themes" "$content/promo"
-cp -r "$native/resources/themes" "$content/themes"
+# The themes with the pictures of their bundles as palette PNGs, as for quenby.data.
+"$QUENBY_PYTHON" "$src/scripts/web/stage-resources.py" --themes "$native/resources/themes" "$content/themes"
+rm -rf "$content/promo"
 if [ -d "$native/promo-content" ]; then
   cp -r "$native/promo-content" "$content/promo"
 fi

@@ -2,6 +2,7 @@
 """Stages the native build's resources for the browser build's quenby.data.
 
 usage: stage-resources.py NATIVE_RESOURCES OUT
+       stage-resources.py --themes NATIVE_THEMES OUT
 
 OUT receives the resources the game loads from its packaged files, made
 smaller for the first download:
@@ -14,8 +15,12 @@ smaller for the first download:
 Left out: the deal-server tree, the packaged themes (the site serves both
 under content/), the local test settings.
 
-Converted files are cached in OUT.cache by the hash of their source, so a
-second run only copies. OUT is rewritten only where a file changed, and
+With --themes it copies the packaged themes for the site's content/themes
+(the theme host's layout), with the pictures inside each zip bundle made
+palette PNGs in the same way: the game downloads every theme at its start.
+
+Converted files are cached by the hash of their source (in
+$QUENBY_WEB_DIR/stage-cache, else OUT.cache), so a second run only copies. OUT is rewritten only where a file changed, and
 OUT.stamp is touched when anything did, so the program is linked again only
 then. Prints what the first download holds, by folder.
 """
@@ -27,6 +32,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -106,10 +112,26 @@ def to_palette_png(data: bytes) -> bytes:
     return done.stdout
 
 
+def repack_bundle(data: bytes, convert_png) -> bytes:
+    """The zip bundle with every PNG entry converted, names and order kept."""
+    source = zipfile.ZipFile(io.BytesIO(data))
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as target:
+        for info in source.infolist():
+            body = source.read(info)
+            if info.filename.lower().endswith(".png"):
+                body = convert_png(body)
+            entry = zipfile.ZipInfo(info.filename, date_time=(1980, 1, 1, 0, 0, 0))
+            entry.external_attr = info.external_attr
+            target.writestr(entry, body)
+    return out.getvalue()
+
+
 class Staging:
     def __init__(self, native: Path, out: Path):
         self.native, self.out = native, out
-        self.cache = Path(str(out) + ".cache")
+        web = os.environ.get("QUENBY_WEB_DIR")
+        self.cache = Path(web) / "stage-cache" if web else Path(str(out) + ".cache")
         self.cache.mkdir(parents=True, exist_ok=True)
         self._chars = None
 
@@ -152,10 +174,11 @@ class Staging:
             for f in files:
                 yield f.relative_to(self.native), f
 
-    def run(self, jobs: int) -> bool:
+    def run(self, jobs: int, extra=True) -> bool:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             staged = list(pool.map(lambda item: self.plan(*item), self.sources()))
-        staged.append((Path("settings.json"), (SOURCE / "app" / "settings-web.json").read_bytes()))
+        if extra:
+            staged.append((Path("settings.json"), (SOURCE / "app" / "settings-web.json").read_bytes()))
         changed = False
         keep = set()
         for rel, data in staged:
@@ -176,6 +199,22 @@ class Staging:
         return changed
 
 
+class ThemeStaging(Staging):
+    """The packaged themes for the site: bundles with palette PNGs, the rest as it is."""
+
+    def plan(self, rel: Path, src: Path):
+        data = src.read_bytes()
+        if zipfile.is_zipfile(io.BytesIO(data)):
+            palette = lambda body: self.cached("palette", body, to_palette_png, PNG_QUALITY)
+            return rel, self.cached("bundle", data, lambda d: repack_bundle(d, palette), PNG_QUALITY)
+        return rel, data
+
+    def sources(self):
+        for f in sorted(self.native.rglob("*")):
+            if f.is_file():
+                yield f.relative_to(self.native), f
+
+
 def report(native: Path, out: Path):
     def size(root: Path, top: str) -> int:
         p = root / top
@@ -191,15 +230,26 @@ def report(native: Path, out: Path):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    themes = args[:1] == ["--themes"]
+    if themes:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    native, out = Path(sys.argv[1]), Path(sys.argv[2])
+    native, out = Path(args[0]), Path(args[1])
+    jobs = int(os.environ.get("QUENBY_WEB_JOBS", os.cpu_count() or 2))
+    if themes:
+        if not shutil.which("pngquant"):
+            sys.exit("pngquant is missing: run scripts/setup-web.sh")
+        if ThemeStaging(native, out).run(jobs, extra=False):
+            print(f"staged {out}", file=sys.stderr)
+            report(native, out)
+        return
     if not (native / "asset_manifest.txt").is_file():
         sys.exit(f"{native} holds no generated resources: build the native resources first")
     for tool in ("hb-subset", "pngquant"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run scripts/setup-web.sh")
-    jobs = int(os.environ.get("QUENBY_WEB_JOBS", os.cpu_count() or 2))
     stamp = Path(str(out) + ".stamp")
     if Staging(native, out).run(jobs) or not stamp.exists():
         stamp.touch()
