@@ -174,6 +174,11 @@ try {
     check(s.screen.width === 780 && s.screen.height === 1688 && s.screen.orientation === 'portrait',
       `screen ${JSON.stringify(s.screen)}`);
     check(s.screen.dpi === 192, `two device pixels a CSS pixel read as 192 dpi, got ${s.screen.dpi}`);
+    // The engine's commands reach the running game (their application outlives
+    // the start-up code that made it): a wait runs the page's own world.
+    const w = await command(page, 'wait 0.1');
+    check(w.ok && w.frames === 6 && w.time > s.time, `wait ran the game's frames: ${JSON.stringify(w)}`);
+    check((await state(page)).scene === 'NewMain', 'the game page is still the scene');
     await page.setViewportSize({ width: 844, height: 390 });
     s = await until(page, 'landscape', (n) => n.screen.orientation === 'landscape');
     check(s.screen.width === 1688 && s.screen.height === 780, `landscape screen ${JSON.stringify(s.screen)}`);

@@ -106,10 +106,10 @@ struct Application::Impl {
   std::unique_ptr<FrameRecorder> recorder;
   std::unique_ptr<SceneDrawer> drawer;
   bool started = false;
-  bool looping = false;        // the browser runs the frames
   bool firstFrameDone = false;  // the saved game is restored from here on
   bool hidden = false;          // the page is hidden (paused once the first frame ran)
   bool left = false;            // quit handled, the page leaves
+  Application* twin = nullptr;  // on the heap, sharing this state (see Start)
   double lastFrameMs = -1;
   int framesShown = 0;
   int quietFrames = 0;
@@ -145,10 +145,10 @@ Application::Application(LaunchOptions options, std::string exeDir) : impl_(std:
 }
 
 Application::~Application() {
-  // The browser's loop goes on after the call stack that made the application
-  // unwound: it keeps everything it needs.
-  if (impl_ && impl_->looping) (void)impl_.release();
-  if (impl_ && gPage == &impl_->page) gPage = nullptr;
+  // A started application lives as long as the page: the browser's loop runs
+  // on after the call stack that made this object unwound, and the engine's
+  // commands hold its heap twin, which shares this state.
+  if (impl_ && impl_->twin) (void)impl_.release();
 }
 
 World& Application::GetWorld() {
@@ -203,7 +203,13 @@ bool Application::Start() {
   m.page.setHidden = [&m](bool hide) { m.SetHidden(hide); };
   m.page.save = [&m] { m.SaveNow(); };
   gPage = &m.page;
-  RegisterHeadlessCommands(*this);
+  // The engine's commands keep a reference to the application they are given.
+  // This object usually lives on main's stack, which the browser's loop
+  // unwinds (emscripten_set_main_loop never returns): the commands get a twin
+  // on the heap that shares this state and is never freed.
+  m.twin = new Application(m.options, m.exeDir);
+  m.twin->impl_.reset(&m);
+  RegisterHeadlessCommands(*m.twin);
   // Sizes the canvas to the page (quenby_web_resize) before anything is laid out.
   if (!quenby_web_page_start(kMaxCanvasPixels)) Log::Error("the page has no canvas #quenby: nothing is shown");
   return true;
@@ -213,7 +219,6 @@ int Application::Run(const std::string& firstScene) {
   Impl& m = *impl_;
   if (!m.started) Start();
   m.world->LoadSceneNow(firstScene);
-  m.looping = true;
   // Never returns: the browser calls Frame once per display refresh.
   emscripten_set_main_loop_arg([](void* impl) { static_cast<Impl*>(impl)->Frame(); }, &m, 0, 1);
   return 0;
