@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev libx11-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libzip-dev libcairo2-dev
   nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev

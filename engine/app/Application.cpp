@@ -23,6 +23,7 @@
 #include "engine/app/CommandMode.h"
 #include "engine/app/FrameRecorder.h"
 #include "engine/app/HeadlessCommands.h"
+#include "engine/app/WindowBackground.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyInput.h"
@@ -261,6 +262,13 @@ bool Application::Impl::OpenWindow(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 160, 160);
+  // With the felt as its background the window is shown at once: the display
+  // server paints the felt while the first frame is made (and the frame's
+  // drawing waits for no mapping of the window).
+  if (SetWindowBackground(window, kTableColor)) {
+    SDL_ShowWindow(window);
+    windowShown = true;
+  }
   auto r = SdlRenderer::ForWindow(window, true);
   if (!r) {
     why = std::string("cannot draw into the window (") + SDL_GetError() + ")";
@@ -271,7 +279,7 @@ bool Application::Impl::OpenWindow(std::string& why) {
   sdlRenderer = r.get();
   sdlRenderer->SetPrefetch(prefetch);
   renderer = std::move(r);
-  if (firstFrameReady) return true;
+  if (windowShown || firstFrameReady) return true;
   // The scene is still being made: the felt goes up meanwhile.
   SDL_ShowWindow(window);
   windowShown = true;
