@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/AffineQuad.h"
 #include "engine/render/PicturePrefetch.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/PngFile.h"
 
 namespace engine {
@@ -721,9 +722,11 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       // only the border is blended. An opaque pixel blends to itself, so the
       // picture is the same as one blended copy.
       const int k = inset;
-      SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
       const SDL_Rect inSrc{k, k, w - 2 * k, h - 2 * k}, inDst{x0 + k, y0 + k, w - 2 * k, h - 2 * k};
-      SDL_RenderCopy(renderer_, use, &inSrc, &inDst);
+      if (!oneToOne || !software::CopyRect(renderer_, use, inSrc, DirectTarget(), inDst.x, inDst.y)) {
+        SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, use, &inSrc, &inDst);
+      }
       SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
       const SDL_Rect parts[4][2] = {{{0, 0, w, k}, {x0, y0, w, k}},
                                     {{0, h - k, w, k}, {x0, y0 + h - k, w, k}},
@@ -732,8 +735,10 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       for (const auto& part : parts) SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
       ReportDraw(oneToOne ? &inDst : nullptr, oneToOne);
     } else {
-      SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopy(renderer_, use, &from, &at);
+      if (!opaque || !plainColour || !oneToOne || !software::CopyRect(renderer_, use, from, DirectTarget(), x0, y0)) {
+        SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, use, &from, &at);
+      }
       ReportDraw(oneToOne && opaque ? &at : nullptr, oneToOne);
     }
     if (temporary) SDL_DestroyTexture(use);  // runs the queued copy first
