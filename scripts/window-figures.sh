@@ -53,8 +53,9 @@ for prog in "$@"; do
   timeout -s TERM 3 "$prog" --data-dir "$work/saved$n" >/dev/null 2>&1 || true
 done
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+# CPU time of every thread of PID so far, in nanoseconds (the scheduler's own
+# count: /proc/PID/stat counts in 10 ms ticks, too coarse for a 40 ms deal).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 window_of() {
   local w=""
   for _ in $(seq 100); do
@@ -67,24 +68,24 @@ window_of() {
 # CPU % and redraws per second of PID's window WIN over SECONDS.
 quiet_figures() {
   local pid=$1 win=$2 secs=$3 t0 t1 r
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ns "$pid")
   r=$("$work/damagecount" "$win" "$secs" | sed 's/.*"redraws":\([0-9]*\).*/\1/')
-  t1=$(cpu_ticks "$pid")
-  echo "$(awk -v a="$t0" -v b="$t1" -v h="$hz" -v s="$secs" 'BEGIN{printf "%.1f", 100*(b-a)/h/s}')" \
+  t1=$(cpu_ns "$pid")
+  echo "$(awk -v a="$t0" -v b="$t1" -v s="$secs" 'BEGIN{printf "%.2f", 100*(b-a)/1e9/s}')" \
        "$(awk -v r="$r" -v s="$secs" 'BEGIN{printf "%.1f", r/s}')"
 }
 # CPU ms per redraw while COMMAND runs (the redraws counted meanwhile).
 busy_figure() {
   local pid=$1 win=$2 secs=$3; shift 3
   local t0 t1 r
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ns "$pid")
   "$work/damagecount" "$win" "$secs" >"$work/dc" &
   local dc=$!
   "$@"
   wait "$dc"
-  t1=$(cpu_ticks "$pid")
+  t1=$(cpu_ns "$pid")
   r=$(sed 's/.*"redraws":\([0-9]*\).*/\1/' "$work/dc")
-  awk -v a="$t0" -v b="$t1" -v h="$hz" -v r="$r" 'BEGIN{printf "%.2f", (r > 0 ? 1000*(b-a)/h/r : -1)}'
+  awk -v a="$t0" -v b="$t1" -v r="$r" 'BEGIN{printf "%.3f", (r > 0 ? (b-a)/1e6/r : -1)}'
 }
 drag_run() {
   xdotool mousemove --window "$1" 40 290 mousedown 1

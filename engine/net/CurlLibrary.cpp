@@ -35,6 +35,7 @@ CurlLibrary CurlLibrary::Open(const char* soname) {
   std::string error;
   bool ok = true;
   ok &= Resolve(handle, "curl_global_init", lib.global_init, error);
+  ok &= Resolve(handle, "curl_global_cleanup", lib.global_cleanup, error);
   ok &= Resolve(handle, "curl_easy_init", lib.easy_init, error);
   ok &= Resolve(handle, "curl_easy_cleanup", lib.easy_cleanup, error);
   ok &= Resolve(handle, "curl_easy_setopt", lib.easy_setopt, error);
@@ -58,25 +59,77 @@ CurlLibrary CurlLibrary::Open(const char* soname) {
   return lib;
 }
 
+namespace {
+// Never destroyed: the library is not closed while the program ends.
+std::mutex& LoadMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+struct LoadState {
+  std::weak_ptr<const CurlLibrary> current;
+  std::shared_ptr<const CurlLibrary> kept;  // between transfers, until LetGo
+  bool pinned = false;                       // a transfer was abandoned
+};
+LoadState& State() {
+  static auto* s = new LoadState;
+  return *s;
+}
+}  // namespace
+
 bool CurlLibrary::SharedRequested() { return gRequested.load(); }
 
-const CurlLibrary& CurlLibrary::Shared() {
-  static CurlLibrary lib;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    gRequested = true;
-    lib = Open("libcurl.so.4");
-    if (!lib.Ok()) {
-      Log::Warning("HTTP: " + lib.Error() + "; requests will fail");
-      return;
+bool CurlLibrary::Loaded() {
+  std::lock_guard lock(LoadMutex());
+  return !State().current.expired();
+}
+
+std::shared_ptr<const CurlLibrary> CurlLibrary::Hold() {
+  std::lock_guard lock(LoadMutex());
+  gRequested = true;
+  if (auto lib = State().current.lock()) return lib;
+  auto* lib = new CurlLibrary(Open("libcurl.so.4"));
+  if (!lib->Ok()) {
+    Log::Warning("HTTP: " + lib->Error() + "; requests will fail");
+  } else if (lib->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    Log::Warning("HTTP: curl_global_init failed; requests will fail");
+    dlclose(lib->handle_);
+    lib->handle_ = nullptr;
+    lib->error_ = "libcurl did not start";
+  } else {
+    lib->started_ = true;
+  }
+  std::shared_ptr<const CurlLibrary> held(lib, &CurlLibrary::Close);
+  State().current = held;
+  State().kept = held;
+  return held;
+}
+
+void CurlLibrary::Close(const CurlLibrary* lib) {
+  {
+    // Under the lock: a Hold on another thread may be opening it again (curl
+    // and dlopen count the openings; the calls must not overlap).
+    std::lock_guard lock(LoadMutex());
+    if (lib->handle_) {
+      if (lib->started_) lib->global_cleanup();
+      dlclose(lib->handle_);
     }
-    if (lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      Log::Warning("HTTP: curl_global_init failed; requests will fail");
-      lib.handle_ = nullptr;  // stays loaded, unused
-      lib.error_ = "libcurl did not start";
-    }
-  });
-  return lib;
+  }
+  delete lib;
+}
+
+void CurlLibrary::LetGo() {
+  std::shared_ptr<const CurlLibrary> last;
+  {
+    std::lock_guard lock(LoadMutex());
+    if (State().pinned) return;
+    last.swap(State().kept);
+  }
+  // `last` goes here, outside the lock: Close takes it.
+}
+
+void CurlLibrary::Abandoned() {
+  std::lock_guard lock(LoadMutex());
+  State().pinned = true;
 }
 
 }  // namespace engine::detail

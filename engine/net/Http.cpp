@@ -60,17 +60,28 @@ void HttpClient::Finish(std::unique_ptr<Job> job) {
 }
 
 void HttpClient::WorkerLoop() {
+  bool fetched = false;  // since this worker last let the HTTP library go
   for (;;) {
     std::unique_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      auto ready = [this] { return stopping_ || !queue_.empty(); };
+      if (fetched && !wake_.wait_for(lock, std::chrono::duration<double>(libraryRest_.load()), ready)) {
+        // No request for a while: libcurl goes once no transfer holds it.
+        fetched = false;
+        lock.unlock();
+        detail::RestHttpLibrary();
+        continue;
+      }
+      wake_.wait(lock, ready);
       if (stopping_) return;
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    if (!job->request->IsCancelled())
+    if (!job->request->IsCancelled()) {
       detail::FetchUrl(job->request->Url(), job->options, job->request->cancelled_, stopping_, job->result);
+      fetched = true;
+    }
     Finish(std::move(job));
   }
 }

@@ -127,6 +127,10 @@ class HttpClient : public WorldService {
   // pending or `maxSeconds` of real time have passed; true when idle. For the
   // headless command mode and tests that must not race the workers.
   bool WaitUntilIdle(double maxSeconds);
+  // How long the workers keep libcurl loaded after their last transfer; then
+  // it and the ~40 libraries it brings leave the process (a few megabytes)
+  // until the next request loads them again.
+  void SetLibraryRest(double seconds) { libraryRest_ = seconds; }
 
  private:
   struct Job {
@@ -145,6 +149,7 @@ class HttpClient : public WorldService {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> finished_;
   std::atomic<bool> stopping_{false};
+  std::atomic<double> libraryRest_{0.5};
   int workerCount_;
   std::vector<std::thread> workers_;  // started by the first transfer (main thread)
   std::size_t pending_ = 0;  // main thread only

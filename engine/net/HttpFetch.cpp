@@ -1,5 +1,5 @@
-// One GET on a worker thread: http/https through libcurl (loaded on the first
-// such request), file:// from disk.
+// One GET on a worker thread: http/https through libcurl (loaded by the first
+// such request, held while it runs), file:// from disk.
 #include "engine/net/HttpFetch.h"
 
 #include <algorithm>
@@ -104,6 +104,9 @@ CURLcode Perform(const CurlLibrary& curl, CURL* c, const std::atomic<bool>& canc
     }
     if (running > 0) curl.multi_poll(multi.get(), nullptr, 0, 40, nullptr);
   }
+  // Left before curl finished (a cancel, the program closing): a name lookup
+  // of it may still run on curl's own thread.
+  if (running > 0) CurlLibrary::Abandoned();
   int left = 0;
   while (CURLMsg* msg = curl.multi_info_read(multi.get(), &left)) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
@@ -114,7 +117,8 @@ CURLcode Perform(const CurlLibrary& curl, CURL* c, const std::atomic<bool>& canc
 
 void FetchHttp(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
                const std::atomic<bool>& stopping, HttpResponse& out) {
-  const CurlLibrary& lib = CurlLibrary::Shared();
+  const std::shared_ptr<const CurlLibrary> held = CurlLibrary::Hold();
+  const CurlLibrary& lib = *held;
   if (!lib.Ok()) {
     out.error = HttpError::Network;
     out.errorMessage = "no HTTP support: " + lib.Error();
@@ -154,6 +158,8 @@ void FetchHttp(const std::string& url, const HttpOptions& options, const std::at
   lib.easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 
   CURLcode rc = Perform(lib, c, cancelled, stopping);
+  // Ended by a time limit or an abort, a name lookup may not have come back.
+  if (rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_ABORTED_BY_CALLBACK) CurlLibrary::Abandoned();
   long status = 0;
   lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   out.status = static_cast<int>(status);
@@ -175,6 +181,8 @@ void FetchHttp(const std::string& url, const HttpOptions& options, const std::at
 }
 
 }  // namespace
+
+void RestHttpLibrary() { CurlLibrary::LetGo(); }
 
 void FetchUrl(const std::string& url, const HttpOptions& options, const std::atomic<bool>& cancelled,
               const std::atomic<bool>& stopping, HttpResponse& out) {

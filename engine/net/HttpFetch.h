@@ -18,6 +18,10 @@ void FetchUrl(const std::string& url, const HttpOptions& options, const std::ato
 // relative path. Does not set out.url.
 void FetchFile(const std::string& url, const HttpOptions& options, HttpResponse& out);
 
+// Lets libcurl go: it is unloaded as soon as no transfer holds it, and the
+// next http(s) request loads it again.
+void RestHttpLibrary();
+
 // The scheme of a URL in lower case ("http", "file", ...), empty when there is none.
 std::string UrlScheme(const std::string& url);
 
