@@ -732,10 +732,15 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
                                     {{0, h - k, w, k}, {x0, y0 + h - k, w, k}},
                                     {{0, k, k, h - 2 * k}, {x0, y0 + k, k, h - 2 * k}},
                                     {{w - k, k, k, h - 2 * k}, {x0 + w - k, y0 + k, k, h - 2 * k}}};
-      for (const auto& part : parts) SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
+      for (const auto& part : parts)
+        if (!oneToOne || !software::BlendRect(renderer_, use, part[0], DirectTarget(), part[1].x, part[1].y))
+          SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
       ReportDraw(oneToOne ? &inDst : nullptr, oneToOne);
     } else {
-      if (!opaque || !plainColour || !oneToOne || !software::CopyRect(renderer_, use, from, DirectTarget(), x0, y0)) {
+      const bool direct = plainColour && oneToOne &&
+                          (opaque ? software::CopyRect(renderer_, use, from, DirectTarget(), x0, y0)
+                                  : software::BlendRect(renderer_, use, from, DirectTarget(), x0, y0));
+      if (!direct) {
         SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, use, &from, &at);
       }

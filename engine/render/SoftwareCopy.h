@@ -1,10 +1,11 @@
 #pragma once
-// Opaque rectangle copies of the software renderer, done straight into its
-// target surface. SDL's software renderer works out its blitter again each
-// time a texture's blend mode changes, and a mostly opaque picture (a card:
-// the inside copied, the rounded border blended) changed it twice per draw;
-// copying the inside here leaves the texture blending and SDL untouched. The
-// pixels are SDL's own copy: the source rows as they are.
+// Rectangle copies of the software renderer, done straight into its target
+// surface. SDL's software renderer works out its blitter again each time a
+// texture's blend mode changes, and a mostly opaque picture (a card: the
+// inside copied, the rounded border blended) changed it twice per draw; and
+// its blend handles a pixel at a time. The pixels are exactly SDL's: a copy
+// is the source rows as they are, a blend SDL's own arithmetic (see
+// BlendPixel), four pixels a step.
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -18,5 +19,22 @@ namespace engine::software {
 // queued. False when it cannot (nothing drawn: the caller draws it itself).
 bool CopyRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
               int toY);
+// The same, blended over what is there (straight alpha, as SDL_BLENDMODE_BLEND).
+bool BlendRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
+               int toY);
+
+// SDL's blend of one ARGB pixel over another: a see-through pixel leaves the
+// target, an opaque one replaces it, otherwise every channel is
+// (src * a >> 8) + (dst * (255 - a) >> 8), the source's alpha counted as 255.
+inline unsigned BlendPixel(unsigned src, unsigned dst) {
+  const unsigned a = src >> 24;
+  if (a == 0) return dst;
+  if (a == 255) return src;
+  const unsigned s = src | 0xFF000000u, ia = 255 - a;
+  unsigned out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= ((((s >> shift) & 0xFF) * a >> 8) + (((dst >> shift) & 0xFF) * ia >> 8)) << shift;
+  return out;
+}
 
 }  // namespace engine::software
