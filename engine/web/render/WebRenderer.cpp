@@ -48,6 +48,9 @@ class WebTexture : public Texture {
 
   WebRenderer::AtlasPage* page = nullptr;
   ShelfPacker::Cell cell;
+  // Every pixel opaque (a texture of its own only: an atlas cell's edges take
+  // in the transparent gutter when filtered).
+  bool opaque = false;
   float u0 = 0, v0 = 0, su = 1, sv = 1;
 
  private:
@@ -238,6 +241,7 @@ bool WebRenderer::SetUpContext() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  blendOn_ = true;
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -292,7 +296,10 @@ std::shared_ptr<Texture> WebRenderer::Upload(std::vector<unsigned char>& rgba, i
   // Mipmaps keep pictures drawn far below their size (cards on a phone) smooth.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glGenerateMipmap(GL_TEXTURE_2D);
-  return std::make_shared<WebTexture>(id, w, h, this, alive_);
+  auto t = std::make_shared<WebTexture>(id, w, h, this, alive_);
+  t->opaque = true;
+  for (size_t i = 3; i < rgba.size() && t->opaque; i += 4) t->opaque = rgba[i] == 255;
+  return t;
 }
 
 std::shared_ptr<Texture> WebRenderer::UploadToAtlas(const std::vector<unsigned char>& rgba, int w, int h,
@@ -473,13 +480,18 @@ void WebRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   const int triangles = indexCount / 3;
   // Merge into the open command when its texture and clip match; flat colour
   // fits any texture, and a flat-only command takes the first texture.
+  // Opaque pictures (the table's background) drawn at full alpha need no
+  // blending: a phone's or a software renderer's fill rate goes further.
+  bool opaque = !tex || tex->opaque;
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].color.a >= 1.f;
   Command* open = commands_.empty() ? nullptr : &commands_.back();
   if (open && open->clip == clip_ && (id == 0 || open->texture == 0 || open->texture == id)) {
     if (id != 0) open->texture = id;
     open->count += static_cast<std::uint32_t>(triangles * 3);
+    open->opaque = open->opaque && opaque;
   } else {
     commands_.push_back({id, static_cast<std::uint32_t>(indices_.size()), static_cast<std::uint32_t>(triangles * 3),
-                         clip_});
+                         clip_, opaque});
   }
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
@@ -533,6 +545,13 @@ void WebRenderer::Flush() {
       scissorOn_ = c.clip.on;
     }
     if (c.clip.on) glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+    if (c.opaque == blendOn_) {
+      if (c.opaque)
+        glDisable(GL_BLEND);
+      else
+        glEnable(GL_BLEND);
+      blendOn_ = !c.opaque;
+    }
     const GLuint t = c.texture ? c.texture : whiteTexture_;
     if (t != boundTexture_) {
       glBindTexture(GL_TEXTURE_2D, t);

@@ -13,7 +13,8 @@
 // premultiplied alpha (converted on upload) and filtered linearly with
 // mipmaps, so scaled-down cards stay smooth and their edges get no dark fringe;
 // no multisampling is asked for (the pictures have soft edges of their own).
-// The clip is a scissor rectangle. Every frame is drawn whole (KeepsPixels is
+// Opaque pictures (backgrounds) at full alpha are drawn without blending. The
+// clip is a scissor rectangle. Every frame is drawn whole (KeepsPixels is
 // false). Picture files (PNG, JPEG) are decoded on the calling thread with
 // libpng/libjpeg; loads of one file share the texture while it lives.
 #include <cstdint>
@@ -100,6 +101,7 @@ class WebRenderer : public Renderer {
     unsigned texture;
     std::uint32_t first, count;
     Clip clip;
+    bool opaque;  // every triangle covers what lies beneath: drawn without blending
   };
 
   std::string canvas_;
@@ -114,6 +116,7 @@ class WebRenderer : public Renderer {
   std::size_t vertexBufferBytes_ = 0, indexBufferBytes_ = 0;
   Clip clip_;
   bool scissorOn_ = false;
+  bool blendOn_ = true;
   int frameCalls_ = 0, lastFrameCalls_ = 0, frameTriangles_ = 0, lastFrameTriangles_ = 0;
   double frameStart_ = 0, lastFrameMs_ = 0;  // BeginFrame to EndFrame, milliseconds
   int filesLoaded_ = 0;                       // picture files decoded so far
