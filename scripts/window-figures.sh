@@ -3,7 +3,10 @@
 # interleaved rounds so that the load of a shared machine falls on every build
 # alike. Each PROGRAM is a built quenby (a resources folder beside it).
 #
-#   scripts/window-figures.sh [-n ROUNDS] PROGRAM [PROGRAM...]
+#   scripts/window-figures.sh [-n ROUNDS] [-f] PROGRAM [PROGRAM...]
+#
+# -f measures only the start (map_ms and first_paint_ms), a second or so a
+# round: enough rounds for a steady median on a busy machine (-n 30 or more).
 #
 # Per round and program:
 #   first_paint_ms  exec to the first drawn picture (firstdraw: pixels no longer one
@@ -23,7 +26,14 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 rounds=10
-if [[ "${1:-}" == "-n" ]]; then rounds="$2"; shift 2; fi
+start_only=0
+while [[ "${1:-}" == -* ]]; do
+  case "$1" in
+    -n) rounds="$2"; shift 2 ;;
+    -f) start_only=1; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
 (($# > 0)) || { echo "usage: $0 [-n ROUNDS] PROGRAM..." >&2; exit 2; }
 work="$(mktemp -d /tmp/quenby-figures.XXXXXX)"
 xvfb=""
@@ -101,8 +111,13 @@ for round in $(seq "$rounds"); do
   for prog in "$@"; do
     n=$((n + 1))
     rm -rf "$work/d" && cp -a "$work/saved$n" "$work/d"
-    fp=$("$work/firstdraw" -p -t 10 -- "$prog" --data-dir "$work/d" 2>/dev/null |
-         sed -n 's/.*"first_paint_ms":\([0-9.-]*\).*/\1/p' | head -1)
+    fd=$("$work/firstdraw" -p -t 10 -- "$prog" --data-dir "$work/d" 2>/dev/null | head -1)
+    fp=$(sed -n 's/.*"first_paint_ms":\([0-9.-]*\).*/\1/p' <<<"$fd")
+    mp=$(sed -n 's/.*"map_ms":\([0-9.-]*\).*/\1/p' <<<"$fd")
+    if ((start_only)); then
+      echo "$prog map_ms=$mp first_paint_ms=$fp" | tee -a "$out"
+      continue
+    fi
     rm -rf "$work/d" && cp -a "$work/saved$n" "$work/d"
     "$prog" --data-dir "$work/d" >/dev/null 2>&1 &
     pid=$!
@@ -127,14 +142,14 @@ for round in $(seq "$rounds"); do
     sleep 3
     read -r wcpu wredraw < <(quiet_figures "$pid" "$win" 4)
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo "$prog first_paint_ms=$fp rss_mb=$rss anon_mb=$anon idle_cpu=$icpu idle_redraws=$iredraw" \
+    echo "$prog map_ms=$mp first_paint_ms=$fp rss_mb=$rss anon_mb=$anon idle_cpu=$icpu idle_redraws=$iredraw" \
          "drag_ms=$drag deal_ms=$deal rss_big_mb=$rss2 anon_big_mb=$anon2 welcome_cpu=$wcpu welcome_redraws=$wredraw" | tee -a "$out"
   done
 done
 echo "== medians [min..max] over $rounds rounds"
 for prog in "$@"; do
   echo "$prog"
-  for key in first_paint_ms rss_mb anon_mb idle_cpu idle_redraws drag_ms deal_ms rss_big_mb anon_big_mb welcome_cpu welcome_redraws; do
+  for key in map_ms first_paint_ms rss_mb anon_mb idle_cpu idle_redraws drag_ms deal_ms rss_big_mb anon_big_mb welcome_cpu welcome_redraws; do
     grep -F "$prog " "$out" | tr ' ' '\n' | sed -n "s/^$key=//p" | sort -g |
       awk -v k="$key" '{v[NR]=$1} END{if(NR==0)exit; m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2;
         printf "  %-16s %8.2f [%.2f..%.2f]\n", k, m, v[1], v[NR]}'
