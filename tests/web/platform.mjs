@@ -304,8 +304,12 @@ try {
     const at = await toPage(page, q, quitAt);
     await page.touchscreen.tap(at.x, at.y);
     await page.waitForURL(server.url + 'version.txt', { timeout: 10000 });
-    await page.goto(server.url);
+    // Forward again (from the browser's page cache where it keeps pages): the
+    // game starts afresh with the saved game.
+    await page.goForward();
+    check(page.url().startsWith(server.url) && !page.url().endsWith('version.txt'), `forward at ${page.url()}`);
     const back = await settled(page, 'the saved game', resting, 30000);
+    await until(page, 'the game to run', (n) => n.time > back.time + 0.3);
     check(JSON.stringify(back.table.columns) === JSON.stringify(s.table.columns) && back.table.undo === s.table.undo,
       'the table and its undo list are back');
     await shot(page, '4-after-quit');

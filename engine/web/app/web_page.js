@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   $quenbyPage: {
     canvas: null,
     primary: null,        // the pointer that drags: {id, mouse}; others are ignored until it lifts
+    left: false,          // the game quit and the page is on its way out
     maxPixels: 0,
     // Keys as the desktop maps them; Escape is the back key.
     keyCodes: { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: 4, ' ': 5, Spacebar: 5, Tab: 6 },
@@ -153,10 +154,17 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('pagehide', function () { _quenby_web_pagehide(); });
     window.addEventListener('pageshow', function (e) {
-      if (e.persisted) _quenby_web_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+      if (!e.persisted) return;
+      // Back from the browser's page cache: a game that quit starts afresh.
+      if (quenbyPage.left) location.reload();
+      else _quenby_web_visibility(document.visibilityState === 'hidden' ? 1 : 0);
     });
-    // Chrome freezes pages in the background without always hiding them first.
+    // Chrome freezes pages in the background without always hiding them
+    // first, and wakes them with "resume".
     document.addEventListener('freeze', function () { _quenby_web_pagehide(); });
+    document.addEventListener('resume', function () {
+      _quenby_web_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+    });
 
     quenbyPage.measure();
     if (document.visibilityState === 'hidden') _quenby_web_visibility(1);
@@ -167,6 +175,7 @@ mergeInto(LibraryManager.library, {
   // it, so it goes back to where the player came from, or starts afresh.
   quenby_web_page_leave__deps: ['$quenbyPage'],
   quenby_web_page_leave: function () {
+    quenbyPage.left = true;
     try { window.close(); } catch (e) {}
     setTimeout(function () {
       if (history.length > 2) history.go(-2);
