@@ -723,6 +723,12 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       // picture is the same as one blended copy.
       const int k = inset;
       const SDL_Rect inSrc{k, k, w - 2 * k, h - 2 * k}, inDst{x0 + k, y0 + k, w - 2 * k, h - 2 * k};
+      if (oneToOne && software::FramedRect(renderer_, use, from, DirectTarget(), x0, y0, k)) {
+        ReportDraw(&inDst, true);
+        if (temporary) SDL_DestroyTexture(use);
+        ++frameCalls_;
+        return true;
+      }
       if (!oneToOne || !software::CopyRect(renderer_, use, inSrc, DirectTarget(), inDst.x, inDst.y)) {
         SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, use, &inSrc, &inDst);

@@ -12,8 +12,8 @@ namespace engine::software {
 
 namespace {
 
-// dst = src blended over dst (BlendPixel), `n` pixels.
-void BlendRow(const Uint32* src, Uint32* dst, int n) {
+// dst = src blended over dst (BlendPixel), `n` pixels, four a step.
+void BlendWide(const Uint32* src, Uint32* dst, int n) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -51,9 +51,20 @@ void BlendRow(const Uint32* src, Uint32* dst, int n) {
   for (; x < n; ++x) dst[x] = BlendPixel(src[x], dst[x]);
 }
 
-// Copies or blends the rows of `from` into `target` at (toX, toY), cut by the clip.
+// The same; most spans are the two or three pixels of a card's side border.
+inline void BlendRow(const Uint32* src, Uint32* dst, int n) {
+  if (n >= 8) return BlendWide(src, dst, n);
+  for (int x = 0; x < n; ++x) {
+    const Uint32 p = src[x];
+    if (p >> 24) dst[x] = BlendPixel(p, dst[x]);
+  }
+}
+
+// Copies the rows of `from` into `target` at (toX, toY), cut by the clip;
+// blends the outer `blendBorder` pixels of the rectangle (all of it: kAll).
+constexpr int kAll = 1 << 30;
 bool Rows(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
-          int toY, bool blend) {
+          int toY, int blendBorder) {
   if (!renderer || !texture || !target || !target->format || target->format->BytesPerPixel != 4) return false;
   const Uint32 targetFormat = target->format->format;
   if (targetFormat != SDL_PIXELFORMAT_ARGB8888 && targetFormat != SDL_PIXELFORMAT_RGB888) return false;
@@ -79,14 +90,22 @@ bool Rows(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SD
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  const int sx = from.x + (out.x - to.x), sy = from.y + (out.y - to.y);
+  // Columns of the rectangle (0 = its left edge) that this cut shows.
+  const int c0 = out.x - to.x, c1 = c0 + out.w, k = std::min(blendBorder, std::max(from.w, from.h));
   for (int y = 0; y < out.h; ++y) {
-    const Uint8* src = static_cast<const Uint8*>(pixels) + (sy + y) * pitch + sx * 4;
-    Uint8* dst = static_cast<Uint8*>(target->pixels) + (out.y + y) * target->pitch + out.x * 4;
-    if (blend)
-      BlendRow(reinterpret_cast<const Uint32*>(src), reinterpret_cast<Uint32*>(dst), out.w);
-    else
-      std::memcpy(dst, src, static_cast<size_t>(out.w) * 4);
+    const int row = out.y - to.y + y;
+    const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (from.y + row) * pitch) +
+                        from.x;
+    Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (out.y + y) * target->pitch) + to.x;
+    if (row < k || row >= from.h - k) {
+      BlendRow(src + c0, dst + c0, c1 - c0);
+      continue;
+    }
+    // [0, k) and [w - k, w) blended, the inside copied.
+    const int inside0 = std::clamp(k, c0, c1), inside1 = std::clamp(from.w - k, inside0, c1);
+    if (inside0 > c0) BlendRow(src + c0, dst + c0, inside0 - c0);
+    if (inside1 > inside0) std::memcpy(dst + inside0, src + inside0, static_cast<size_t>(inside1 - inside0) * 4);
+    if (c1 > inside1) BlendRow(src + inside1, dst + inside1, c1 - inside1);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UnlockTexture(texture);
@@ -97,12 +116,17 @@ bool Rows(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SD
 
 bool CopyRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
               int toY) {
-  return Rows(renderer, texture, from, target, toX, toY, false);
+  return Rows(renderer, texture, from, target, toX, toY, 0);
 }
 
 bool BlendRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
                int toY) {
-  return Rows(renderer, texture, from, target, toX, toY, true);
+  return Rows(renderer, texture, from, target, toX, toY, kAll);
+}
+
+bool FramedRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
+                int toY, int border) {
+  return Rows(renderer, texture, from, target, toX, toY, std::max(0, border));
 }
 
 }  // namespace engine::software

@@ -23,6 +23,12 @@ bool CopyRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from
 bool BlendRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
                int toY);
 
+// The same, with only the outer `border` pixels of the rectangle blended and
+// its inside copied: a picture whose inside is opaque, drawn as one blended
+// copy would draw it (an opaque pixel blends to itself).
+bool FramedRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
+                int toY, int border);
+
 // SDL's blend of one ARGB pixel over another: a see-through pixel leaves the
 // target, an opaque one replaces it, otherwise every channel is
 // (src * a >> 8) + (dst * (255 - a) >> 8), the source's alpha counted as 255.
@@ -30,11 +36,12 @@ inline unsigned BlendPixel(unsigned src, unsigned dst) {
   const unsigned a = src >> 24;
   if (a == 0) return dst;
   if (a == 255) return src;
+  // Two channels a multiply: each product stays within its 16 bits, and each
+  // sum of the two halves below 255, so no channel spills into the next.
   const unsigned s = src | 0xFF000000u, ia = 255 - a;
-  unsigned out = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    out |= ((((s >> shift) & 0xFF) * a >> 8) + (((dst >> shift) & 0xFF) * ia >> 8)) << shift;
-  return out;
+  const unsigned p = (((s & 0xFF00FFu) * a >> 8) & 0xFF00FFu) | (((s >> 8) & 0xFF00FFu) * a & 0xFF00FF00u);
+  const unsigned q = (((dst & 0xFF00FFu) * ia >> 8) & 0xFF00FFu) | (((dst >> 8) & 0xFF00FFu) * ia & 0xFF00FF00u);
+  return p + q;
 }
 
 }  // namespace engine::software

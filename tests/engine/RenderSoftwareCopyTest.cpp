@@ -59,18 +59,30 @@ TEST(SoftwareCopy, BlendsAndCopiesAsSdlDoes) {
     else if ((i / 37) % 3 == 0) picture[i] |= 0xFF000000u;
     else if ((i / 37) % 3 == 1) picture[i] &= 0xFFFFFFu;
   }
-  const SDL_Rect from{3, 2, 251, 145}, to{21, 17, 251, 145}, clip{30, 10, 250, 150};
+  const SDL_Rect from{3, 2, 251, 145}, to{21, 17, 251, 145}, clip{15, 10, 250, 150};
+  // The same picture opaque but for a border of kBorder pixels around `from`
+  // (a card): blended, or its border blended and its inside copied.
+  constexpr int kBorder = 5;
+  std::vector<Uint32> framed = picture;
+  for (int y = from.y + kBorder; y < from.y + from.h - kBorder; ++y)
+    for (int x = from.x + kBorder; x < from.x + from.w - kBorder; ++x) framed[y * kPw + x] |= 0xFF000000u;
+  enum Mode { Blend, Copy, Framed };
   for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    for (bool blend : {true, false}) {
+    for (Mode mode : {Blend, Copy, Framed}) {
+      const bool blend = mode != Copy;
+      const std::vector<Uint32>& drawn = mode == Framed ? framed : picture;
       Target bySdl, direct;
-      Make(bySdl, format, ground, kW, kH, picture, kPw, kPh);
-      Make(direct, format, ground, kW, kH, picture, kPw, kPh);
+      Make(bySdl, format, ground, kW, kH, drawn, kPw, kPh);
+      Make(direct, format, ground, kW, kH, drawn, kPw, kPh);
       for (Target* t : {&bySdl, &direct}) SDL_RenderSetClipRect(t->renderer, &clip);
       SDL_SetTextureBlendMode(bySdl.picture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderCopy(bySdl.renderer, bySdl.picture, &from, &to);
       SDL_RenderFlush(bySdl.renderer);
-      const bool done = blend ? software::BlendRect(direct.renderer, direct.picture, from, direct.surface, to.x, to.y)
-                              : software::CopyRect(direct.renderer, direct.picture, from, direct.surface, to.x, to.y);
+      bool done = false;
+      if (mode == Blend) done = software::BlendRect(direct.renderer, direct.picture, from, direct.surface, to.x, to.y);
+      if (mode == Copy) done = software::CopyRect(direct.renderer, direct.picture, from, direct.surface, to.x, to.y);
+      if (mode == Framed)
+        done = software::FramedRect(direct.renderer, direct.picture, from, direct.surface, to.x, to.y, kBorder);
       ASSERT_TRUE(done);
       const std::vector<Uint32> a = Pixels(bySdl), b = Pixels(direct);
       // A target without alpha keeps no alpha: its fourth byte is not compared.
@@ -79,7 +91,7 @@ TEST(SoftwareCopy, BlendsAndCopiesAsSdlDoes) {
       size_t first = 0;
       for (size_t i = 0; i < a.size(); ++i)
         if (((a[i] ^ b[i]) & mask) && differ++ == 0) first = i;
-      EXPECT_EQ(differ, 0) << (blend ? "blend" : "copy") << " into " << SDL_GetPixelFormatName(format)
+      EXPECT_EQ(differ, 0) << "mode " << mode << " into " << SDL_GetPixelFormatName(format)
                            << ", first at x " << first % kW << " y " << first / kW << ": SDL " << std::hex
                            << a[first] << ", direct " << b[first];
       int changed = 0;
