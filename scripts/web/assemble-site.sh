@@ -5,11 +5,12 @@
 #   promotion: what the desktop's servers serve), then the page around them
 #   (scripts/web/site-assets.sh: web/, icons, version.txt, .gz copies).
 set -euo pipefail
-game=$1 native=$2 site=$3
+game=$1 native=$2
+mkdir -p "$3"
+site=$(cd "$3" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 . "$src/scripts/web/env.sh"
 
-mkdir -p "$site"
 for f in quenby.js quenby.wasm quenby.data; do
   cp "$game/$f" "$site/$f"
 done
