@@ -65,3 +65,17 @@ foreach(dir ${QUENBY_DIRS})
     add_subdirectory(${dir})
   endif()
 endforeach()
+
+# The standard headers most files include, parsed once per library: emcc's
+# compiles are the longest part of the web build.
+option(QUENBY_WEB_PCH "Precompiled standard headers in the web build" ON)
+if(QUENBY_WEB_PCH)
+  foreach(target quenby_engine quenby_profile quenby_solver quenby_game quenby_daily quenby_celebrations
+                 quenby_themes quenby_shell quenby_promo quenby_promo_panels quenby_app)
+    if(TARGET ${target})
+      target_precompile_headers(${target} PRIVATE
+        <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <set> <string>
+        <string_view> <unordered_map> <utility> <vector>)
+    endif()
+  endforeach()
+endif()
