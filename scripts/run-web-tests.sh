@@ -39,6 +39,7 @@ if [ ! -x build/quenby-server ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j"$(nproc)" --target quenby-server
 fi
-cmake -S . -B build >/dev/null
+# build-web.sh may have made build/ without tests: the web test is registered with them.
+cmake -S . -B build -DQUENBY_BUILD_TESTS=ON >/dev/null
 cd build
-QUENBY_WEB_REQUIRED=1 ctest -L web --output-on-failure
+QUENBY_WEB_REQUIRED=1 ctest -L web --no-tests=error --output-on-failure
