@@ -8,11 +8,14 @@
 // (first picture, transfer size, frame intervals while dragging) are printed
 // and written to figures.json there.
 //
+// The server serves a copy of the site in a scratch folder (a second build is
+// made of it to see the service worker replace its copy), removed at the end.
+//
 // Exit 77 (skipped) when chromium, playwright-core, the server or the site is
 // missing. Settings: QUENBY_CHROMIUM, QUENBY_SERVER, QUENBY_WEB_SITE,
 // QUENBY_WEB_SHOTS, QUENBY_WEB_REQUIRED.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -55,10 +58,11 @@ class Server {
     this.bytes = 0;
     this.lines = [];
   }
-  start() {
+  // On `port` (0: any free one; the same port again keeps the page's origin).
+  start(port = 0) {
     this.port = 0;
     return new Promise((ok, fail) => {
-      this.proc = spawn(serverPath, ['--root', site, '--port', '0'], { stdio: ['ignore', 'ignore', 'pipe'] });
+      this.proc = spawn(serverPath, ['--root', served, '--port', String(port)], { stdio: ['ignore', 'ignore', 'pipe'] });
       let buffer = '';
       const timer = setTimeout(() => fail(new Error('quenby-server did not start')), 10000);
       this.proc.stderr.setEncoding('utf8');
@@ -335,8 +339,11 @@ const shot = async (page, name) => {
   await page.screenshot({ path: join(shots, name) });
 };
 const figures = {};
-const server = await new Server().start();
 const profile = mkdtempSync(join(tmpdir(), 'quenby-web-e2e-'));
+// The server serves a copy of the site, so that a new build can be made of it.
+const served = join(profile, 'site');
+cpSync(site, served, { recursive: true });
+const server = await new Server().start();
 const args = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -497,6 +504,31 @@ try {
     const offline = await until(page, 'the game offline', (n) => quiet(n), 30000);
     check(tableKey(offline.table) === tableKey(s.table), 'the saved game offline');
     await shot(page, 'desktop-6-offline.png');
+  });
+  await step('a new build replaces the offline copy', async () => {
+    const old = readFileSync(join(served, 'version.txt'), 'utf8').trim();
+    const next = old.split('').reverse().join('');
+    // What site-assets.sh writes for another build: a new version in the page and the worker.
+    for (const f of ['index.html', 'sw.js']) {
+      writeFileSync(join(served, f), readFileSync(join(served, f), 'utf8').split(old).join(next));
+      rmSync(join(served, f + '.gz'), { force: true });
+    }
+    writeFileSync(join(served, 'version.txt'), next + '\n');
+    const url = server.url;
+    await server.start(new URL(url).port);
+    check(server.url === url, 'the server back on its port');
+    await page.goto(server.url, { waitUntil: 'load' });
+    let keys = [];
+    for (const end = Date.now() + 60000; Date.now() < end; await sleep(250)) {
+      keys = await page.evaluate(() => caches.keys());
+      if (keys.filter((k) => k.startsWith('quenby-site-')).join() === 'quenby-site-' + next) break;
+    }
+    check(keys.filter((k) => k.startsWith('quenby-site-')).join() === 'quenby-site-' + next,
+      `the old site cache gave way to the new one: ${keys.join(', ')}`);
+    check(keys.length <= 2, `only the new site cache and the content cache are left: ${keys.join(', ')}`);
+    await page.reload({ waitUntil: 'load' });
+    await until(page, 'the game from the new copy', quiet, 30000);
+    check(await page.evaluate(() => QUENBY_BUILD.version) === next, 'the page of the new build');
   });
   await desktop.close();
   browser = null;
