@@ -342,7 +342,7 @@ const figures = {};
 const profile = mkdtempSync(join(tmpdir(), 'quenby-web-e2e-'));
 // The server serves a copy of the site, so that a new build can be made of it.
 const served = join(profile, 'site');
-cpSync(site, served, { recursive: true });
+cpSync(site, served, { recursive: true, preserveTimestamps: true });
 const server = await new Server().start();
 const args = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -400,6 +400,9 @@ try {
     figures.transferBytes = server.bytes;
     figures.transferBytesPage = encoded.reduce((n, e) => n + e.bytes, 0);
     figures.transferRequests = server.lines.map((l) => `${l.target} ${l.bytes}`);
+    // The site itself, and what the game fetched from content/ on its first start.
+    figures.transferSiteBytes = server.lines.filter((l) => !l.target.startsWith('/content/')).reduce((n, l) => n + l.bytes, 0);
+    figures.transferContentBytes = figures.transferBytes - figures.transferSiteBytes;
     await shot(page, 'desktop-1-start.png');
   });
 
