@@ -10,8 +10,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "celebrations/BaseWinAnimation.h"
 #include "celebrations/WinAnimations.h"
@@ -81,7 +87,21 @@ struct WonTable {
   }
 };
 
+// Under callgrind with QUENBY_CALLGRIND_FRAMES set, the counts of each frame
+// are dumped on their own (instructions per frame, a figure that does not
+// depend on the machine's load).
+void DumpFrame() {
+#ifdef CALLGRIND_DUMP_STATS
+  CALLGRIND_DUMP_STATS;
+#endif
+}
+
 void BM_Celebration(benchmark::State& state) {
+  const bool dumpFrames = std::getenv("QUENBY_CALLGRIND_FRAMES") != nullptr;
+  // QUENBY_FRAME_SHOTS=DIR saves every 30th frame (and the first ten) as
+  // DIR/<celebration>-<orientation>-<frame>.png, to compare pictures drawn
+  // before and after a change to the renderer.
+  const char* shots = std::getenv("QUENBY_FRAME_SHOTS");
   const int number = static_cast<int>(state.range(0));
   const bool landscape = state.range(1) != 0;
   const int w = landscape ? 1280 : 720, h = landscape ? 720 : 1280;
@@ -103,6 +123,7 @@ void BM_Celebration(benchmark::State& state) {
     drawer.DrawFrame(*table->world, engine::Color::White());  // decodes the pictures once
     engine::Weak<celebrations::BaseWinAnimation> alive(table->animation);
     state.ResumeTiming();
+    if (dumpFrames) DumpFrame();  // the set-up apart
     // Until the end, then one second of the hidden table.
     int after = 60;
     while (after > 0 && frames.size() < 60 * 120) {
@@ -111,6 +132,13 @@ void BM_Celebration(benchmark::State& state) {
       updateSum += ThreadSeconds() - t0;
       drawer.DrawFrame(*table->world, engine::Color::White());
       frames.push_back(ThreadSeconds() - t0);
+      if (dumpFrames) DumpFrame();
+      if (shots && (frames.size() % 30 == 1 || frames.size() <= 10)) {
+        state.PauseTiming();
+        renderer->SaveScreenshot(std::string(shots) + "/" + celebrations::WinAnimationName(number) +
+                                 (landscape ? "-landscape-" : "-portrait-") + std::to_string(frames.size() - 1) + ".png");
+        state.ResumeTiming();
+      }
       celebrations::BaseWinAnimation* a = alive.Get();
       if (!a || a->effectEnd) --after;
     }
@@ -130,7 +158,15 @@ void BM_Celebration(benchmark::State& state) {
   state.counters["p99_ms"] = 1e3 * at(0.99);
   state.counters["max_ms"] = 1e3 * (sorted.empty() ? 0 : sorted.back());
   state.counters["over4ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 0.004; }));
-  state.SetLabel(std::string(celebrations::WinAnimationName(number)) + (landscape ? " landscape" : " portrait"));
+  const std::string label = std::string(celebrations::WinAnimationName(number)) + (landscape ? " landscape" : " portrait");
+  state.SetLabel(label);
+  // QUENBY_FRAME_TRACE=DIR writes each frame's time (ms, one a line) to
+  // DIR/<celebration>-<orientation>.txt.
+  if (const char* dir = std::getenv("QUENBY_FRAME_TRACE")) {
+    std::ofstream trace(std::string(dir) + "/" + celebrations::WinAnimationName(number) +
+                        (landscape ? "-landscape.txt" : "-portrait.txt"));
+    for (double f : frames) trace << 1e3 * f << "\n";
+  }
 }
 
 void Celebrations(benchmark::internal::Benchmark* b) {

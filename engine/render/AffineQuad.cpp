@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::affine {
 
@@ -47,6 +50,29 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
   return Lerp2(a & 0x00FF00FFu, b & 0x00FF00FFu, f) | (Lerp2((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu, f) << 8);
 }
 
+// Four opaque texels mixed as Lerp(Lerp(p00, p01, fx), Lerp(p10, p11, fx), fy).
+inline std::uint32_t LerpOpaque(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10, std::uint32_t p11,
+                                std::uint32_t fx, std::uint32_t fy) {
+#if defined(__SSE2__)
+  // Top and bottom pairs side by side in 16-bit lanes, the same sums and
+  // truncations as Lerp.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)), _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+  const __m128i b = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)), _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+  const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(256 - fx))),
+                                                 _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(fx)))),
+                                   8);
+  const short up = static_cast<short>(256 - fy), down = static_cast<short>(fy);
+  const __m128i m = _mm_mullo_epi16(h, _mm_set_epi16(down, down, down, down, up, up, up, up));
+  const __m128i v = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))) | 0xFF000000u;
+#else
+  return Lerp(Lerp(p00, p01, fx), Lerp(p10, p11, fx), fy) | 0xFF000000u;
+#endif
+}
+
 inline std::uint32_t Premultiply(std::uint32_t p) {
   const std::uint32_t a = p >> 24;
   if (a == 255) return p;
@@ -63,60 +89,117 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
 
 }  // namespace
 
-void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX, float sAxisY,
-          float tAxisX, float tAxisY, bool smooth) {
+Mapping::Mapping(const Picture& picture, float originX, float originY, float sAxisX, float sAxisY, float tAxisX,
+                 float tAxisY)
+    : picture_(picture), originX_(originX), originY_(originY) {
   const int w = picture.width, h = picture.height;
-  if (!target.pixels || !picture.pixels || w <= 0 || h <= 0) return;
+  if (!picture.pixels || w <= 0 || h <= 0) return;
   const double det = static_cast<double>(sAxisX) * tAxisY - static_cast<double>(sAxisY) * tAxisX;
   if (std::fabs(det) < 1e-9) return;  // folded to a line
   // Target point -> texel: the inverse of the mapping.
-  const double dsdx = tAxisY / det, dtdx = -sAxisY / det;
-  const double dsdy = -tAxisX / det, dtdy = sAxisX / det;
+  dsdx_ = tAxisY / det;
+  dtdx_ = -sAxisY / det;
+  dsdy_ = -tAxisX / det;
+  dtdy_ = sAxisX / det;
   // Thousands of texels a pixel: too small to see, and past the fixed point.
-  if (std::max({std::fabs(dsdx), std::fabs(dtdx), std::fabs(dsdy), std::fabs(dtdy)}) > 4096) return;
-  const double cx[4] = {originX, originX + w * sAxisX, originX + h * tAxisX, originX + w * sAxisX + h * tAxisX};
-  const double cy[4] = {originY, originY + w * sAxisY, originY + h * tAxisY, originY + w * sAxisY + h * tAxisY};
-  const double minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
-  const double minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
-  const int bx0 = std::max(target.x0, static_cast<int>(std::floor(std::max(minX, -1e7))));
-  const int bx1 = std::min(target.x1, static_cast<int>(std::ceil(std::min(maxX, 1e7))));
-  const int by0 = std::max(target.y0, static_cast<int>(std::floor(std::max(minY, -1e7))));
-  const int by1 = std::min(target.y1, static_cast<int>(std::ceil(std::min(maxY, 1e7))));
-  if (bx0 >= bx1 || by0 >= by1) return;
+  if (std::max({std::fabs(dsdx_), std::fabs(dtdx_), std::fabs(dsdy_), std::fabs(dtdy_)}) > 4096) return;
+  const double cx[4] = {originX_, originX_ + w * sAxisX, originX_ + h * tAxisX, originX_ + w * sAxisX + h * tAxisX};
+  const double cy[4] = {originY_, originY_ + w * sAxisY, originY_ + h * tAxisY, originY_ + w * sAxisY + h * tAxisY};
+  minX_ = std::min({cx[0], cx[1], cx[2], cx[3]});
+  maxX_ = std::max({cx[0], cx[1], cx[2], cx[3]});
+  minY_ = std::min({cy[0], cy[1], cy[2], cy[3]});
+  maxY_ = std::max({cy[0], cy[1], cy[2], cy[3]});
+  drawable_ = true;
+}
 
+bool Mapping::Bounds(const Target& target, int& x0, int& y0, int& x1, int& y1) const {
+  if (!drawable_) return false;
+  x0 = std::max(target.x0, static_cast<int>(std::floor(std::max(minX_, -1e7))));
+  x1 = std::min(target.x1, static_cast<int>(std::ceil(std::min(maxX_, 1e7))));
+  y0 = std::max(target.y0, static_cast<int>(std::floor(std::max(minY_, -1e7))));
+  y1 = std::min(target.y1, static_cast<int>(std::ceil(std::min(maxY_, 1e7))));
+  return x0 < x1 && y0 < y1;
+}
+
+bool Mapping::Columns(int y, double s0, double s1, double t0, double t1, int& x0, int& x1) const {
+  if (!drawable_ || s0 >= s1 || t0 >= t1) return false;
+  // Texel under the centre of pixel (x, y): (sx + x * dsdx, tx + x * dtdx).
+  const double py = y + 0.5 - originY_, px = 0.5 - originX_;
+  const double sx = px * dsdx_ + py * dsdy_, tx = px * dtdx_ + py * dtdy_;
+  double lo = -1e9, hi = 1e9;
+  auto limit = [&](double start, double step, double from, double to) {
+    if (std::fabs(step) < 1e-12) {
+      if (start < from || start >= to) hi = lo - 1;
+      return;
+    }
+    double a = (from - start) / step, b = (to - start) / step;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  };
+  limit(sx, dsdx_, s0, s1);
+  limit(tx, dtdx_, t0, t1);
+  if (lo > hi) return false;
+  x0 = static_cast<int>(std::ceil(std::max(lo, -1e7)));
+  x1 = static_cast<int>(std::floor(std::min(hi, 1e7))) + 1;
+  return x0 < x1;
+}
+
+void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const {
+  const Picture& picture = picture_;
+  const int w = picture.width, h = picture.height;
+  const double dsdx = dsdx_, dtdx = dtdx_, dsdy = dsdy_, dtdy = dtdy_;
   constexpr double kOne = 65536.0;
   const std::int32_t stepS = static_cast<std::int32_t>(std::lround(dsdx * kOne));
   const std::int32_t stepT = static_cast<std::int32_t>(std::lround(dtdx * kOne));
   const auto uw = static_cast<std::uint32_t>(w), uh = static_cast<std::uint32_t>(h);
-  for (int y = by0; y < by1; ++y) {
-    // Texel under the centre of the row's first pixel.
-    const double px = bx0 + 0.5 - originX, py = y + 0.5 - originY;
-    const double s0 = px * dsdx + py * dsdy, t0 = px * dtdx + py * dtdy;
-    int lo = 0, hi = bx1 - bx0;
-    Narrow(s0, dsdx, w, lo, hi);
-    Narrow(t0, dtdx, h, lo, hi);
-    if (lo >= hi) continue;
+  {
+    // Texel under the centre of the row's pixel 0 and of pixel x0. The fixed
+    // point steps count from pixel 0, so a row drawn in parts samples the
+    // same texels as the whole row.
+    const double pyc = y + 0.5 - originY_, px0 = 0.5 - originX_;
+    const double sRow = px0 * dsdx + pyc * dsdy, tRow = px0 * dtdx + pyc * dtdy;
+    int lo = 0, hi = x1 - x0;
+    Narrow(sRow + x0 * dsdx, dsdx, w, lo, hi);
+    Narrow(tRow + x0 * dtdx, dtdx, h, lo, hi);
+    if (lo >= hi) return;
     // Fixed point with a floor that also holds below zero (the per-pixel
     // test throws those texels out).
-    std::int32_t s = static_cast<std::int32_t>(std::floor((s0 + lo * dsdx) * kOne));
-    std::int32_t t = static_cast<std::int32_t>(std::floor((t0 + lo * dtdx) * kOne));
-    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + bx0;
+    const auto sFix = static_cast<std::int64_t>(std::floor(sRow * kOne));
+    const auto tFix = static_cast<std::int64_t>(std::floor(tRow * kOne));
+    std::int32_t s = static_cast<std::int32_t>(sFix + static_cast<std::int64_t>(x0 + lo) * stepS);
+    std::int32_t t = static_cast<std::int32_t>(tFix + static_cast<std::int64_t>(x0 + lo) * stepT);
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
     if (smooth) {
       // Between the four texels around the point (their centres at + 0.5),
       // the picture's outer texels repeated at its edges; see-through texels
       // are mixed premultiplied, so they lend no colour.
       const int lastX = w - 1, lastY = h - 1;
+      const std::ptrdiff_t stride = picture.stride;
       for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
-        if (static_cast<std::uint32_t>(s >> 16) >= uw || static_cast<std::uint32_t>(t >> 16) >= uh) continue;
         const std::int32_t ss = s - 32768, tt = t - 32768;
-        const int x0 = ss >> 16, y0 = tt >> 16;
+        const int xs = ss >> 16, ys = tt >> 16;
         const std::uint32_t fx = (static_cast<std::uint32_t>(ss) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(tt) >> 8) & 0xFF;
-        const int xa = std::clamp(x0, 0, lastX), xb = std::clamp(x0 + 1, 0, lastX);
-        const std::uint32_t* r0 = picture.pixels + static_cast<std::ptrdiff_t>(std::clamp(y0, 0, lastY)) * picture.stride;
-        const std::uint32_t* r1 = picture.pixels + static_cast<std::ptrdiff_t>(std::clamp(y0 + 1, 0, lastY)) * picture.stride;
-        std::uint32_t p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+        std::uint32_t p00, p01, p10, p11;
+        if (static_cast<unsigned>(xs) < static_cast<unsigned>(lastX) && static_cast<unsigned>(ys) < static_cast<unsigned>(lastY)) {
+          // All four inside the picture (most of it).
+          const std::uint32_t* r0 = picture.pixels + ys * stride + xs;
+          p00 = r0[0];
+          p01 = r0[1];
+          p10 = r0[stride];
+          p11 = r0[stride + 1];
+        } else {
+          if (static_cast<std::uint32_t>(s >> 16) >= uw || static_cast<std::uint32_t>(t >> 16) >= uh) continue;
+          const int xa = std::clamp(xs, 0, lastX), xb = std::clamp(xs + 1, 0, lastX);
+          const std::uint32_t* r0 = picture.pixels + std::clamp(ys, 0, lastY) * stride;
+          const std::uint32_t* r1 = picture.pixels + std::clamp(ys + 1, 0, lastY) * stride;
+          p00 = r0[xa];
+          p01 = r0[xb];
+          p10 = r1[xa];
+          p11 = r1[xb];
+        }
         if ((p00 & p01 & p10 & p11) >> 24 == 255) {
-          out[i] = Lerp(Lerp(p00, p01, fx), Lerp(p10, p11, fx), fy) | 0xFF000000u;
+          out[i] = LerpOpaque(p00, p01, p10, p11, fx, fy);
           continue;
         }
         p00 = Premultiply(p00);
@@ -130,7 +213,7 @@ void Draw(const Target& target, const Picture& picture, float originX, float ori
         else if (a != 0)
           out[i] = Over(p, out[i]);
       }
-      continue;
+      return;
     }
     for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
       const auto si = static_cast<std::uint32_t>(s >> 16), ti = static_cast<std::uint32_t>(t >> 16);
@@ -143,6 +226,15 @@ void Draw(const Target& target, const Picture& picture, float originX, float ori
         out[i] = Blend(p, out[i]);
     }
   }
+}
+
+void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX, float sAxisY,
+          float tAxisX, float tAxisY, bool smooth) {
+  if (!target.pixels) return;
+  const Mapping mapping(picture, originX, originY, sAxisX, sAxisY, tAxisX, tAxisY);
+  int x0, y0, x1, y1;
+  if (!mapping.Bounds(target, x0, y0, x1, y1)) return;
+  for (int y = y0; y < y1; ++y) mapping.DrawRow(target, y, x0, x1, smooth);
 }
 
 }  // namespace engine::affine

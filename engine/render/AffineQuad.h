@@ -30,4 +30,28 @@ struct Picture {
 void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX,
           float sAxisY, float tAxisX, float tAxisY, bool smooth = false);
 
+// The same mapping, drawn a row part at a time (a caller that leaves out
+// what later pictures hide).
+class Mapping {
+ public:
+  Mapping(const Picture& picture, float originX, float originY, float sAxisX, float sAxisY, float tAxisX,
+          float tAxisY);
+  // False when the picture is folded to a line or far too small to see.
+  bool Drawable() const { return drawable_; }
+  // The target rows [y0, y1) and columns [x0, x1) the picture can touch,
+  // within `target`'s rectangle; false when none.
+  bool Bounds(const Target& target, int& x0, int& y0, int& x1, int& y1) const;
+  // Columns [x0, x1) of row y whose pixel centres map into the texel
+  // rectangle [s0, s1) x [t0, t1); false when none.
+  bool Columns(int y, double s0, double s1, double t0, double t1, int& x0, int& x1) const;
+  // Row y between columns x0 and x1 (within the target's rectangle).
+  void DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const;
+
+ private:
+  Picture picture_;
+  double originX_, originY_, dsdx_ = 0, dtdx_ = 0, dsdy_ = 0, dtdy_ = 0;
+  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  bool drawable_ = false;
+};
+
 }  // namespace engine::affine

@@ -13,8 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/AffineQuad.h"
 #include "engine/render/PicturePrefetch.h"
-#include "engine/render/SoftwareCopy.h"
+#include "engine/render/PixelCopy.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/SoftwareCopy.h"
 
 namespace engine {
 
@@ -303,6 +304,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 
 SdlRenderer::~SdlRenderer() {
   alive_.reset();  // textures still held elsewhere no longer touch SDL
+  queue_.Clear();
+  afterQueue_.clear();  // the renderer frees them
   copyLru_.clear();
   copyIndex_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);  // also frees every texture it made
@@ -311,6 +314,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Resize(int width, int height) {
   Flush();
+  DrawQueued();
   if (window_) {
     const int oldW = width_, oldH = height_;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -357,6 +361,7 @@ void SdlRenderer::DropPreparedCopies() {
 
 void SdlRenderer::ForgetTexture(SDL_Texture* t) {
   if (t == batchTexture_ && batchVertexCount_ > 0) Flush();
+  DrawQueued();  // it may be among the pictures held
   if (t == batchTexture_) batchTexture_ = nullptr;
   // Prepared copies of it go too (a new texture may take its address).
   for (auto it = copyLru_.begin(); it != copyLru_.end();) {
@@ -369,7 +374,8 @@ void SdlRenderer::ForgetTexture(SDL_Texture* t) {
       ++it;
     }
   }
-  for (auto it = seenOnce_.begin(); it != seenOnce_.end();) it = it->source == t ? seenOnce_.erase(it) : std::next(it);
+  for (auto it = seenOnce_.begin(); it != seenOnce_.end();)
+    it = it->first.source == t ? seenOnce_.erase(it) : std::next(it);
 }
 
 std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
@@ -420,6 +426,8 @@ std::shared_ptr<Texture> SdlRenderer::TextureFromRgba(const unsigned char* rgba,
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  DiscardQueued();
+  ++frame_;
   batchVertexCount_ = 0;
   batchIndices_.clear();
   batchTexture_ = nullptr;
@@ -430,6 +438,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::BeginPartialFrame() {
+  DiscardQueued();
+  ++frame_;
   batchVertexCount_ = 0;
   batchIndices_.clear();
   batchTexture_ = nullptr;
@@ -439,6 +449,7 @@ void SdlRenderer::BeginPartialFrame() {
 
 void SdlRenderer::EndPartialFrame(const Rect* rects, int count) {
   Flush();
+  DrawQueued();
   lastFrameCalls_ = frameCalls_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!window_ || !software_) {
@@ -544,18 +555,19 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
   // never comes again: that copy is drawn once and dropped. A size asked for
   // again is kept.
   if (seenOnce_.size() > 4096) seenOnce_.clear();
-  if (seenOnce_.insert(key).second) {
+  if (const auto seen = seenOnce_.try_emplace(key, frame_); seen.second) {
     temporary = true;
     return copy;
+  } else {
+    seenOnce_.erase(seen.first);
   }
-  seenOnce_.erase(key);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
   copyLru_.push_front({key, copy, bytes, inset});
   copyIndex_[key] = copyLru_.begin();
   copyBytes_ += bytes;
   while (copyBytes_ > copyBudget_ && copyLru_.size() > 1) {
     Prepared& old = copyLru_.back();
-    SDL_DestroyTexture(old.copy);
+    Retire(old.copy);
     copyBytes_ -= old.bytes;
     copyIndex_.erase(old.key);
     copyLru_.pop_back();
@@ -621,6 +633,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       ++frameCalls_;
       return true;
     }
+    DrawQueued();
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (software_) {
@@ -717,6 +730,16 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     const bool opaque = tex->Opaque() && a == 255;
     const bool plainColour = !modulate || (r & g & b & a) == 255;
     const bool oneToOne = from.w == w && from.h == h;
+    if (plainColour && oneToOne && CopyDirect(use, from, at, opaque ? 0 : inset)) {
+      // The opaque part, as the copies below report it.
+      const bool framed = !opaque && inset > 0 && w > 4 * inset && h > 4 * inset && w * h >= 1024;
+      const SDL_Rect inside{x0 + inset, y0 + inset, w - 2 * inset, h - 2 * inset};
+      ReportDraw(opaque ? &at : framed ? &inside : nullptr, true);
+      if (temporary) Retire(use);
+      ++frameCalls_;
+      return true;
+    }
+    DrawQueued();
     if (!opaque && plainColour && inset > 0 && w > 4 * inset && h > 4 * inset && w * h >= 1024) {
       // Mostly opaque (a card with rounded corners): the inside is copied,
       // only the border is blended. An opaque pixel blends to itself, so the
@@ -756,6 +779,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     ++frameCalls_;
     return true;
   }
+  DrawQueued();
   SDL_SetTextureColorMod(native, r, g, b);
   SDL_SetTextureAlphaMod(native, a);
   SDL_SetTextureBlendMode(native, tex->Opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -829,7 +853,8 @@ SDL_Surface* SdlRenderer::DirectTarget() {
 bool SdlRenderer::FirstSight(const CopyKey& key) {
   if (copyIndex_.count(key)) return false;
   if (seenOnce_.size() > 4096) seenOnce_.clear();
-  return seenOnce_.insert(key).second;
+  const auto seen = seenOnce_.try_emplace(key, frame_);
+  return seen.second || seen.first->second == frame_;
 }
 
 bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const int* idx) {
@@ -882,6 +907,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   const float lenU = std::hypot(axisU.x, axisU.y), lenV = std::hypot(axisV.x, axisV.y);
   SDL_Texture* native = tex->Native();
   int texW = tex->Width(), texH = tex->Height();
+  int nativeInset = tex->Opaque() ? 0 : tex->Inset();
   {
     float factor = std::max(lenU / texW, lenV / texH);
     int level = 0;
@@ -894,6 +920,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
         native = l->texture;
         texW = l->w;
         texH = l->h;
+        nativeInset = l->inset;
       }
   }
   SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)), 0, 0};
@@ -906,22 +933,24 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   SDL_Texture* use = native;
   SDL_Rect from = src;
   bool temporary = false;
+  int inset = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH ? nativeInset : -1;
   if ((w != src.w || h != src.h || key != 0xFFFFFFFFu) &&
       (key != 0xFFFFFFFFu || !FirstSight({native, key, src.x, src.y, src.w, src.h, w, h}))) {
-    int inset = -1;
     SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, inset);
     if (!copy) return false;
     use = copy;
     from = {0, 0, w, h};
   }
   Flush();
-  SDL_RenderFlush(renderer_);  // what was drawn before lies underneath
+  // The software renderer's texture pixels stay where they are after the
+  // lock: they are read when the queue is drawn.
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(use, nullptr, &pixels, &pitch) != 0) {
     if (temporary) SDL_DestroyTexture(use);
     return false;
   }
+  SDL_UnlockTexture(use);
   SDL_Rect bounds{0, 0, target->w, target->h};
   bool visible = true;
   if (SDL_RenderIsClipEnabled(renderer_)) {
@@ -930,20 +959,16 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
     visible = SDL_IntersectRect(&bounds, &clip, &bounds);
   }
   if (visible) {
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    const affine::Target into{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, bounds.x, bounds.y,
-                              bounds.x + bounds.w, bounds.y + bounds.h};
     const affine::Picture picture{static_cast<const std::uint32_t*>(pixels) + from.y * (pitch / 4) + from.x,
                                   pitch / 4, from.w, from.h};
     // Texel (s, t) of the part sits at picture coordinates (su0 + s / w ..., sv0 + t / h ...).
     const float stepU = (su1 - su0) / from.w, stepV = (sv1 - sv0) / from.h;
     const Vec2 corner{origin.x + su0 * axisU.x + sv0 * axisV.x, origin.y + su0 * axisU.y + sv0 * axisV.y};
-    affine::Draw(into, picture, corner.x, corner.y, axisU.x * stepU, axisU.y * stepU, axisV.x * stepV,
-                 axisV.y * stepV, use == native && (from.w != w || from.h != h));
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    queue_.AddTurned({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, picture, corner.x, corner.y,
+                      axisU.x * stepU, axisU.y * stepU, axisV.x * stepV, axisV.y * stepV,
+                      use == native && (from.w != w || from.h != h), inset);
   }
-  SDL_UnlockTexture(use);
-  if (temporary) SDL_DestroyTexture(use);
+  if (temporary) Retire(use);
   ++frameCalls_;
   return true;
 }
@@ -964,43 +989,60 @@ bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint
   }
   SDL_Rect out;
   if (!SDL_IntersectRect(&area, &bounds, &out)) return true;
-  SDL_RenderFlush(renderer_);  // what was drawn before lies underneath
-  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  // Every channel, alpha included (its source value is 255):
-  // out = (d * (255 - a) + s * a) / 255, rounded, in 16-bit lanes.
-  const Uint16 ia = static_cast<Uint16>(255 - a);
-  const Uint16 sb = static_cast<Uint16>(b * a), sg = static_cast<Uint16>(g * a), sr = static_cast<Uint16>(r * a),
-               sa = static_cast<Uint16>(255 * a);
-  auto div255 = [](unsigned x) { x += 128; return (x + (x >> 8)) >> 8; };
-  for (int y = out.y; y < out.y + out.h; ++y) {
-    Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch + out.x * 4;
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), vIa = _mm_set1_epi16(static_cast<short>(ia));
-    const __m128i vS = _mm_set_epi16(static_cast<short>(sa), static_cast<short>(sr), static_cast<short>(sg),
-                                     static_cast<short>(sb), static_cast<short>(sa), static_cast<short>(sr),
-                                     static_cast<short>(sg), static_cast<short>(sb));
-    const __m128i half = _mm_set1_epi16(128);
-    auto blend = [&](__m128i d16) {
-      __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, vIa), vS), half);
-      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    for (; x + 4 <= out.w; x += 4) {
-      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
-      __m128i lo = blend(_mm_unpacklo_epi8(p, zero)), hi = blend(_mm_unpackhi_epi8(p, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; x < out.w; ++x) {  // memory order of ARGB8888: blue, green, red, alpha
-      Uint8* p = row + x * 4;
-      p[0] = static_cast<Uint8>(div255(p[0] * ia + sb));
-      p[1] = static_cast<Uint8>(div255(p[1] * ia + sg));
-      p[2] = static_cast<Uint8>(div255(p[2] * ia + sr));
-      p[3] = static_cast<Uint8>(div255(p[3] * ia + sa));
-    }
-  }
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  queue_.AddFill({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, out.x, out.y, out.w, out.h,
+                  (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b);
   return true;
+}
+
+bool SdlRenderer::CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset) {
+  SDL_Surface* target = DirectTarget();
+  if (!target || from.w != at.w || from.h != at.h) return false;
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&at, &bounds, &visible)) return true;
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture, &from, &texels, &pitch) != 0) return false;
+  SDL_UnlockTexture(picture);  // the pixels stay where they are (see DrawQuadAffine)
+  queue_.AddCopy({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
+                  {static_cast<const std::uint32_t*>(texels), pitch / 4, from.w, from.h}, at.x, at.y, inset);
+  return true;
+}
+
+void SdlRenderer::DrawQueued() {
+  if (!queue_.Empty()) {
+    SDL_RenderFlush(renderer_);  // what SDL was given before lies underneath
+    if (SDL_Surface* target = DirectTarget()) {
+      if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+      queue_.Draw(static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, target->h);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    }
+    queue_.Clear();
+  }
+  DestroyRetired();
+}
+
+void SdlRenderer::DiscardQueued() {
+  queue_.Clear();
+  DestroyRetired();
+}
+
+void SdlRenderer::DestroyRetired() {
+  std::vector<SDL_Texture*> retired;
+  retired.swap(afterQueue_);
+  for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+}
+
+void SdlRenderer::Retire(SDL_Texture* t) {
+  if (queue_.Empty())
+    SDL_DestroyTexture(t);
+  else
+    afterQueue_.push_back(t);
 }
 
 void SdlRenderer::AddGeometry(const SdlTexture* tex, const Vertex* vertices, int vertexCount, const int* indices,
@@ -1042,6 +1084,7 @@ void SdlRenderer::Flush() {
     batchIndices_.clear();
     return;
   }
+  DrawQueued();  // the pictures held lie underneath
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(batchVertices_.data()),
                      batchVertexCount_, batchIndices_.data(), static_cast<int>(batchIndices_.size()));
@@ -1068,6 +1111,7 @@ void SdlRenderer::SetClipRect(const Rect* r) {
 
 void SdlRenderer::EndFrame() {
   Flush();
+  DrawQueued();
   lastFrameCalls_ = frameCalls_;
   if (window_)
     SDL_RenderPresent(renderer_);
@@ -1077,6 +1121,7 @@ void SdlRenderer::EndFrame() {
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint32_t>& argb) {
   Flush();
+  DrawQueued();
   SDL_RenderFlush(renderer_);
   argb.assign(static_cast<size_t>(width_) * height_, 0);
   return SDL_RenderReadPixels(renderer_, nullptr, kFormat, argb.data(), width_ * 4) == 0;
@@ -1084,6 +1129,7 @@ bool SdlRenderer::ReadPixels(std::vector<std::uint32_t>& argb) {
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
   Flush();
+  DrawQueued();
   SDL_RenderFlush(renderer_);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFormat);
   if (!s) return false;

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/DrawQueue.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -95,6 +96,19 @@ class SdlRenderer : public Renderer {
   // The surface the software renderer draws into, when it is one we can draw
   // into directly (32-bit, no scale or viewport offset); nullptr otherwise.
   SDL_Surface* DirectTarget();
+  // `from` of a lockable picture copied one to one to `at` (screen pixels)
+  // straight into the software target, see PixelCopy.h; `inset` as
+  // OpaqueInset (0: opaque). False when the target cannot be drawn into.
+  bool CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset);
+  // What the software renderer draws itself waits in `queue_` (see
+  // DrawQueue.h) until SDL is to draw something or the frame ends: these
+  // draw it (after what SDL was given before) or drop it, then destroy the
+  // textures retired meanwhile.
+  void DrawQueued();
+  void DiscardQueued();
+  void DestroyRetired();
+  // Destroys a texture now, or once the queue that may read it is drawn.
+  void Retire(SDL_Texture* t);
   bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -106,8 +120,8 @@ class SdlRenderer : public Renderer {
                             std::uint32_t rgba, bool& temporary, int& inset);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
   struct CopyKey;
-  // True the first time a copy is asked for (none held, none asked before);
-  // the next ask makes one and keeps it.
+  // True while no copy is held and the copy was not asked for in an earlier
+  // frame; an ask in a later frame makes one and keeps it.
   bool FirstSight(const CopyKey& key);
 
   SDL_Window* window_ = nullptr;
@@ -143,10 +157,14 @@ class SdlRenderer : public Renderer {
   };
   std::list<Prepared> copyLru_;  // most recent first
   std::map<CopyKey, std::list<Prepared>::iterator> copyIndex_;
-  std::set<CopyKey> seenOnce_;
+  // Sizes asked for without a copy, and the frame each was first seen in.
+  std::map<CopyKey, std::uint64_t> seenOnce_;
+  std::uint64_t frame_ = 0;
   size_t copyBytes_ = 0;
   size_t copyBudget_ = 24u << 20;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  DrawQueue queue_;
+  std::vector<SDL_Texture*> afterQueue_;
 };
 
 }  // namespace engine

@@ -114,6 +114,8 @@ bool Rows(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SD
 
 }  // namespace
 
+void BlendSpan(const unsigned* src, unsigned* dst, int n) { BlendRow(src, dst, n); }
+
 bool CopyRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
               int toY) {
   return Rows(renderer, texture, from, target, toX, toY, 0);

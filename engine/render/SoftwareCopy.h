@@ -29,6 +29,10 @@ bool BlendRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& fro
 bool FramedRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, SDL_Surface* target, int toX,
                 int toY, int border);
 
+// `n` pixels of `src` blended over `dst` (BlendPixel), four a step: a row
+// part for callers that copy the opaque rest themselves.
+void BlendSpan(const unsigned* src, unsigned* dst, int n);
+
 // SDL's blend of one ARGB pixel over another: a see-through pixel leaves the
 // target, an opaque one replaces it, otherwise every channel is
 // (src * a >> 8) + (dst * (255 - a) >> 8), the source's alpha counted as 255.

@@ -1,0 +1,168 @@
+// The software renderer holds the pictures it draws itself and draws each
+// only where no later opaque picture covers it. A pile of overlapping
+// pictures (upright at their size, scaled, turned, mostly opaque cards, see-
+// through ones, dimmers, clipped ones) must come out exactly as when every
+// picture is drawn on its own, and the hidden parts must really be left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawQueue.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int S = 96;
+
+// A card: opaque inside, a two-texel rim at alpha 160, transparent corners;
+// colours vary with the texel so that a wrong sample shows.
+std::vector<unsigned char> Card(int w, int h, int seed) {
+  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      const bool corner = (x < 3 || x >= w - 3) && (y < 3 || y >= h - 3);
+      p[0] = static_cast<unsigned char>(seed * 50 + x * 7);
+      p[1] = static_cast<unsigned char>(200 - y * 5 + seed * 13);
+      p[2] = static_cast<unsigned char>((x * y + seed * 31) & 0xFF);
+      p[3] = corner ? 0 : edge < 2 ? 160 : 255;
+    }
+  return px;
+}
+
+struct Piece {
+  int picture;  // index into the textures
+  float cx, cy, scale, degrees;  // centre (screen, y down), size factor, turn
+  Color tint;
+  bool clipped;
+};
+
+void DrawPiece(SdlRenderer& r, const Texture& tex, const Piece& p) {
+  const float w = tex.Width() * p.scale, h = tex.Height() * p.scale;
+  const float rad = p.degrees * 3.14159265f / 180, co = std::cos(rad), si = std::sin(rad);
+  const Vec2 corners[4] = {{-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}};
+  const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  Vertex v[4];
+  for (int k = 0; k < 4; ++k) {
+    // Screen y down; world y up.
+    const float x = p.cx + corners[k].x * co - corners[k].y * si, y = p.cy + corners[k].x * si + corners[k].y * co;
+    v[k] = {{x, S - y}, p.tint, uv[k]};
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  const Rect clip{10, 14, 60, 50};
+  if (p.clipped) r.SetClipRect(&clip);
+  r.DrawTriangles(&tex, v, 4, idx, 6);
+  if (p.clipped) r.SetClipRect(nullptr);
+}
+
+void Dim(SdlRenderer& r, int alpha) {
+  const Vertex v[4] = {{{-2, -2}, Color::Rgb255(0, 0, 30, alpha), {0, 0}},
+                       {{S + 2.f, -2}, Color::Rgb255(0, 0, 30, alpha), {0, 0}},
+                       {{S + 2.f, S + 2.f}, Color::Rgb255(0, 0, 30, alpha), {0, 0}},
+                       {{-2, S + 2.f}, Color::Rgb255(0, 0, 30, alpha), {0, 0}}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  r.DrawTriangles(nullptr, v, 4, idx, 6);
+}
+
+TEST(DrawQueue, APileDrawnTogetherMatchesEachPictureDrawnOnItsOwn) {
+  const Piece pile[] = {
+      {0, 30, 40, 1, 0, Color::White(), false},          // upright, its own size
+      {1, 50, 45, 1.6f, 0, Color::White(), false},       // upright, scaled
+      {0, 48, 52, 1, 33, Color::White(), false},         // turned
+      {2, 40, 50, 2.2f, -70, Color::White(), false},     // turned, scaled
+      {1, 60, 40, 1, 0, Color::Rgb255(255, 180, 90), false},  // tinted
+      {3, 45, 48, 1, 0, Color::White(), false},          // see-through all over
+      {0, 52, 47, 1.3f, 150, Color::White(), true},      // turned, clipped
+      {2, 35, 60, 1, 0, Color::White(), true},           // upright, clipped
+      {1, 47, 50, 3.0f, 12, Color::White(), false},      // a big one on top
+      {0, 44, 46, 1, 0, Color::White(), false},
+  };
+  // The same pictures twice (a first frame of new sizes, then with copies made).
+  for (int frame = 0; frame < 2; ++frame) {
+    std::vector<std::uint32_t> together, apart;
+    for (int way = 0; way < 2; ++way) {
+      auto r = SdlRenderer::Offscreen(S, S);
+      ASSERT_TRUE(r);
+      std::vector<std::shared_ptr<Texture>> tex;
+      const int sizes[4][2] = {{22, 30}, {18, 26}, {26, 20}, {16, 16}};
+      for (int i = 0; i < 4; ++i) {
+        auto px = Card(sizes[i][0], sizes[i][1], i);
+        if (i == 3)
+          for (size_t k = 3; k < px.size(); k += 4) px[k] = static_cast<unsigned char>(px[k] / 2);
+        tex.push_back(r->TextureFromRgba(px.data(), sizes[i][0], sizes[i][1]));
+        ASSERT_TRUE(tex.back());
+      }
+      std::vector<std::uint32_t> scratch;
+      for (int f = 0; f <= frame; ++f) {
+        r->BeginFrame(Color::Rgb255(30, 110, 60));
+        Dim(*r, 60);
+        for (const Piece& p : pile) {
+          DrawPiece(*r, *tex[static_cast<size_t>(p.picture)], p);
+          // Reading the pixels draws what is held: one picture at a time.
+          if (way == 1) ASSERT_TRUE(r->ReadPixels(scratch));
+        }
+        Dim(*r, 90);
+        r->EndFrame();
+      }
+      ASSERT_TRUE(r->ReadPixels(way == 0 ? together : apart));
+    }
+    int wrong = 0;
+    for (size_t i = 0; i < together.size(); ++i)
+      if (together[i] != apart[i] && wrong++ < 5)
+        ADD_FAILURE() << "frame " << frame << " pixel " << i % S << "," << i / S << ": " << std::hex << together[i]
+                      << " instead of " << apart[i];
+    EXPECT_EQ(wrong, 0) << "frame " << frame;
+  }
+}
+
+// Opaque parts hide what lies below them: of a stack of cards only the top
+// one and the rims around it are drawn, and a card wholly below an opaque
+// one is not drawn at all.
+TEST(DrawQueue, CoveredPartsAreLeftOut) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(S) * S, 0xFF000000u);
+  DrawQueue q;
+  const DrawQueue::Clip all{0, 0, S, S};
+  std::vector<std::uint32_t> card(40 * 30, 0xFFFFFFFFu), small(10 * 10, 0xFF00FF00u);
+  for (int x = 0; x < 40; ++x) card[x] = card[29 * 40 + x] = 0x80FFFFFFu;  // see-through top and bottom rows
+  const affine::Picture big{card.data(), 40, 40, 30}, little{small.data(), 10, 10, 10};
+  q.AddCopy(all, little, 20, 20, 0);  // under the card's opaque middle
+  q.AddFill(all, 0, 0, S, S, 0x40000000u);
+  q.AddCopy(all, big, 10, 10, 1);
+  q.Draw(px.data(), S, S);
+  // The card: 40 x 30, opaque a texel in from its edges; the fill shows
+  // everywhere else, the small picture nowhere.
+  EXPECT_EQ(q.PixelsDrawn(), 40 * 30 + (S * S - 38 * 28));
+  EXPECT_EQ(px[static_cast<size_t>(25) * S + 25], 0xFFFFFFFFu) << "the card's middle";
+  EXPECT_NE(px[static_cast<size_t>(10) * S + 25] & 0xFF, 0xFFu) << "its see-through top row blends";
+
+  // Turned: a card turned a quarter and a little hides what its middle covers.
+  std::fill(px.begin(), px.end(), 0xFF000000u);
+  q.AddCopy(all, little, 40, 40, 0);
+  const float c = std::cos(0.3f), s = std::sin(0.3f);
+  q.AddTurned(all, big, 30, 20, c * 1.5f, s * 1.5f, -s * 1.5f, c * 1.5f, true, 1);
+  q.Draw(px.data(), S, S);
+  EXPECT_GT(q.PixelsCovered(), 60) << "most of the small picture lies under the turned card";
+
+  // Three opaque squares in a row, three pixels apart, the last one a pixel
+  // short of the edge: what lies below shows in the gaps and the last column.
+  std::fill(px.begin(), px.end(), 0xFF000000u);
+  std::vector<std::uint32_t> blue(20 * 20, 0xFF0000FFu);
+  const affine::Picture square{blue.data(), 20, 20, 20};
+  q.AddFill(all, 0, 0, S, S, 0x80FFFFFFu);
+  q.AddCopy(all, square, 10, 10, 0);
+  q.AddCopy(all, square, 33, 10, 0);
+  q.AddCopy(all, square, S - 21, 10, 0);
+  q.Draw(px.data(), S, S);
+  for (int y = 10; y < 30; ++y) {
+    for (int x : {30, 32, 53, S - 22, S - 1}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF808080u) << x << "," << y;
+    for (int x : {10, 29, 33, S - 2}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF0000FFu) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace engine
