@@ -2,7 +2,7 @@
 # Builds Quenby for the browser into build-web/site/, a folder of static files
 # any web server can serve (build/quenby-server --root build-web/site for a
 # local try):
-#   1. the toolchain (scripts/setup-web.sh) and the libraries, built from
+#   1. the toolchain (scripts/setup.sh, scripts/setup-web.sh) and the libraries, built from
 #      Debian's sources with emcc into build-web/deps/prefix (scripts/web/);
 #   2. the resources, made by the native build in build/ (pictures, sounds,
 #      fonts, themes) and staged for the web (scripts/web/stage-resources.py);
@@ -25,6 +25,7 @@ staged=$QUENBY_WEB_DIR/resources
 step() { echo "== $*" >&2; }
 
 step "toolchain"
+"$here/setup.sh"
 "$here/setup-web.sh" >/dev/null
 
 step "libraries"
