@@ -27,14 +27,16 @@ bool SetWindowBackground(SDL_Window* window, Color c) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // The window's pixel layout as SDL found it at creation: no round trip to
+  // the server to ask for the visual.
+  int bpp = 0;
+  Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+  if (!SDL_PixelFormatEnumToMasks(SDL_GetWindowPixelFormat(window), &bpp, &red, &green, &blue, &alpha) ||
+      red == 0 || green == 0 || blue == 0)
+    return false;  // not true colour
+  const unsigned long pixel = Channel(c.r, red) | Channel(c.g, green) | Channel(c.b, blue);
   Display* display = info.info.x11.display;
   const ::Window xwindow = info.info.x11.window;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, xwindow, &attributes) || !attributes.visual) return false;
-  const Visual* v = attributes.visual;
-  if (v->red_mask == 0 || v->green_mask == 0 || v->blue_mask == 0) return false;  // not true colour
-  const unsigned long pixel =
-      Channel(c.r, v->red_mask) | Channel(c.g, v->green_mask) | Channel(c.b, v->blue_mask);
   XSetWindowBackground(display, xwindow, pixel);
   XFlush(display);
   return true;
