@@ -562,7 +562,14 @@ try {
     }
     check(move, 'a legal move on the table');
     const card = s.table.columns[move.from].at(-1).card;
+    await startFrameClock(mobile);
     await carry(mobile, s, move.from, move.to, { touch: true, cdp });
+    const phoneClock = await stopFrameClock(mobile);
+    figures.phoneDragFrameIntervalsMs = {
+      frames: phoneClock.intervals.length, median: median(phoneClock.intervals),
+      p95: percentile(phoneClock.intervals, 0.95), over20ms: phoneClock.intervals.filter((d) => d > 20).length,
+    };
+    figures.phoneDragFrameWorkMs = { median: median(phoneClock.work), p95: percentile(phoneClock.work, 0.95) };
     const after = await until(mobile, 'the move', (n) => quiet(n) && n.table.steps === s.table.steps + 1);
     check(after.table.columns[move.to].at(-1).card === card, `${card} lies on column ${move.to}`);
     const view = await mobile.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport ? visualViewport.scale : 1 }));
