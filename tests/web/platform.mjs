@@ -280,6 +280,22 @@ try {
     await settled(page, 'a deal after the refusal', (n) => resting(n) && n.table.stock.length === s.table.stock.length - 10);
   });
 
+  await step('requests: the trusted clock reads the site\'s Date, the deal server is the site\'s content/', async () => {
+    const s = await until(page, 'the trusted clock', (n) => n.daily?.time?.complete);
+    check(s.daily.time.sync === true, `the clock is synchronised: ${JSON.stringify(s.daily.time)}`);
+    check(s.daily.time.asked.some((a) => /^version\.txt\?/.test(a)), `from version.txt: ${s.daily.time.asked}`);
+    const asked = [];
+    const listen = (r) => asked.push(r.url());
+    page.on('request', listen);
+    const r = await command(page, 'windeal');
+    check(r.ok, `windeal: ${JSON.stringify(r)}`);
+    const w = await until(page, 'the winnable deal', (n) => n.windeal && !n.windeal.loading);
+    page.off('request', listen);
+    check(w.windeal.winning && w.windeal.number, `a winnable deal came: ${JSON.stringify(w.windeal)}`);
+    check(asked.some((u) => u.startsWith(server.url + 'content/data')), `fetched from the site: ${asked.join(' ')}`);
+    await settled(page, 'the new deal', (n) => resting(n) && n.table.stock.length === 50);
+  });
+
   await step('"is this still winnable" (W) is answered by the job on the main loop', async () => {
     await page.keyboard.press('w');
     const s = await until(page, 'the answer', (n) => /Still|NoLonger|CantTell/.test(n.helper?.answer || ''), 15000);
