@@ -23,7 +23,7 @@ mkdir -p "$content" "$stamps"
 for d in "$src"/content/data*; do
   name=$(basename "$d")
   if [ ! -f "$stamps/$name" ] || [ -n "$(find "$d" -newer "$stamps/$name" -print -quit)" ]; then
-    rm -rf "$content/$name"
+    rm -rf "${content:?}/${name:?}"
     mkdir -p "$content/$name"
     (cd "$d" && find . -type f ! -name '*.sol' ! -name 'README.md' -print0 |
        xargs -0 cp --parents -t "$content/$name")

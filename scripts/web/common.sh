@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the per-library scripts in scripts/web/: fetching a Debian source
 # package, the version stamp, the compiler settings for the libraries.
 set -euo pipefail
@@ -10,8 +11,8 @@ mkdir -p "$WEB_SRC" "$WEB_STAMPS" "$WEB_WORK" "$QUENBY_WEB_PREFIX/include" "$QUE
 
 # The libraries are optimised for size and speed alike; C++ ones catch
 # exceptions the way the game does (WebAssembly exception handling).
-WEB_CFLAGS="-O2 -DNDEBUG"
-WEB_CXXFLAGS="-O2 -DNDEBUG -fwasm-exceptions"
+export WEB_CFLAGS="-O2 -DNDEBUG"
+export WEB_CXXFLAGS="-O2 -DNDEBUG -fwasm-exceptions"
 
 # The newest version of a Debian source package the apt index knows
 # (scripts/setup-web.sh adds the deb-src entry).
@@ -54,7 +55,7 @@ fetch_source() {
 
 # A fresh build folder for a library.
 work_dir() {
-  rm -rf "$WEB_WORK/$1"
+  rm -rf "${WEB_WORK:?}/${1:?}"
   mkdir -p "$WEB_WORK/$1"
   echo "$WEB_WORK/$1"
 }

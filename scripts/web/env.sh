@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the web build scripts: the folders of the browser build and the
 # environment Emscripten's tools need.
 QUENBY_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
