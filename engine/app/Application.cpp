@@ -660,7 +660,10 @@ int Application::Impl::WindowLoop() {
   int quietFrames = 0;
   while (!life->QuitRequested()) {
     const auto frameStart = SteadyClock::now();
-    const bool events = PollEvents();
+    // The first frame's world step already ran while the window opened: its
+    // picture goes up before the window's first events are read (reading them
+    // asks the display server about the keyboard and the pointer).
+    const bool events = first && firstTicked ? false : PollEvents();
     if (gSignalled || appInfo->QuitRequested()) life->Quit();
     if (life->QuitRequested()) break;
     if (life->IsPaused()) {
