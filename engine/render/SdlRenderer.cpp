@@ -119,6 +119,28 @@ int OpaqueInset(SDL_Surface* s) {
   return inside ? k : -1;
 }
 
+// The fewest rows at the top and at the bottom whose removal leaves whole
+// rows that are opaque from edge to edge (a card: only the rows of its rounded
+// corners see through): what the picture covers of what lies under it reaches
+// its left and right edges. -1 when that leaves less than half the picture.
+int OpaqueBand(SDL_Surface* s) {
+  const int w = s->w, h = s->h;
+  if (w < 1 || h < 4) return -1;
+  SDL_LockSurface(s);
+  auto opaqueRow = [&](int y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+    return true;
+  };
+  int band = 0;
+  while (band < h / 4 && (!opaqueRow(band) || !opaqueRow(h - 1 - band))) ++band;
+  bool all = band < h / 4;
+  for (int y = band; y < h - band && all; ++y) all = opaqueRow(y);
+  SDL_UnlockSurface(s);
+  return all ? band : -1;
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool lockable = false) {
   SDL_Texture* t = nullptr;
   if (lockable && s->format->format == kFormat) {
@@ -512,13 +534,15 @@ void TintRows(SDL_Surface* src, SDL_Surface* dst, std::uint32_t rgba) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w,
-                                       int h, std::uint32_t rgba, bool& temporary, int& inset) {
+                                       int h, std::uint32_t rgba, bool& temporary, int& inset, int* band) {
   temporary = false;
   inset = -1;
+  if (band) *band = -1;
   const CopyKey key{source, rgba, src.x, src.y, src.w, src.h, w, h};
   if (auto it = copyIndex_.find(key); it != copyIndex_.end()) {
     copyLru_.splice(copyLru_.begin(), copyLru_, it->second);
     inset = it->second->inset;
+    if (band) *band = it->second->band;
     return it->second->copy;
   }
   if (w <= 0 || h <= 0) return nullptr;
@@ -547,6 +571,8 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
     SDL_UnlockSurface(dst);
   }
   inset = OpaqueInset(dst);
+  const int rows = inset > 0 ? OpaqueBand(dst) : -1;
+  if (band) *band = rows;
   // Lockable: turned pictures read their pixels (DrawQuadAffine).
   SDL_Texture* copy = MakeTexture(renderer_, dst, true);
   SDL_FreeSurface(dst);
@@ -562,7 +588,7 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
     seenOnce_.erase(seen.first);
   }
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  copyLru_.push_front({key, copy, bytes, inset});
+  copyLru_.push_front({key, copy, bytes, inset, rows});
   copyIndex_[key] = copyLru_.begin();
   copyBytes_ += bytes;
   while (copyBytes_ > copyBudget_ && copyLru_.size() > 1) {
@@ -716,9 +742,10 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     SDL_Rect from = src;
     bool temporary = false;
     int inset = from.x == 0 && from.y == 0 && from.w == texW && from.h == texH ? nativeInset : -1;
+    int band = -1;  // known for prepared copies
     if (w != src.w || h != src.h || tinted) {
       int copyInset = -1;
-      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, copyInset)) {
+      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, copyInset, &band)) {
         use = copy;
         from = {0, 0, w, h};
         inset = copyInset;
@@ -746,8 +773,13 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       // picture is the same as one blended copy.
       const int k = inset;
       const SDL_Rect inSrc{k, k, w - 2 * k, h - 2 * k}, inDst{x0 + k, y0 + k, w - 2 * k, h - 2 * k};
+      // What it covers: the inside, or the rows between its corners from edge
+      // to edge when those are opaque (the next card of a column then hides
+      // the sides of this one too).
+      const SDL_Rect rows{x0, y0 + band, w, h - 2 * band};
+      const SDL_Rect& cover = band >= 0 ? rows : inDst;
       if (oneToOne && software::FramedRect(renderer_, use, from, DirectTarget(), x0, y0, k)) {
-        ReportDraw(&inDst, true);
+        ReportDraw(&cover, true);
         if (temporary) SDL_DestroyTexture(use);
         ++frameCalls_;
         return true;

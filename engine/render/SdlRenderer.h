@@ -115,9 +115,10 @@ class SdlRenderer : public Renderer {
                    int indexCount);
   // The picture's `src` part at w x h pixels, multiplied by the tint `rgba`;
   // `temporary` when the caller is to destroy it after drawing; `inset` the
-  // width of its border that is not opaque (-1: not mostly opaque).
+  // width of its border that is not opaque (-1: not mostly opaque); `band`
+  // (when asked) its OpaqueBand.
   SDL_Texture* PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w, int h,
-                            std::uint32_t rgba, bool& temporary, int& inset);
+                            std::uint32_t rgba, bool& temporary, int& inset, int* band = nullptr);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
   struct CopyKey;
   // True while no copy is held and the copy was not asked for in an earlier
@@ -154,6 +155,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* copy;
     size_t bytes;
     int inset;  // OpaqueInset of the copy
+    int band;   // OpaqueBand of the copy
   };
   std::list<Prepared> copyLru_;  // most recent first
   std::map<CopyKey, std::list<Prepared>::iterator> copyIndex_;
