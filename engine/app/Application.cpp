@@ -173,6 +173,7 @@ struct Application::Impl {
   bool OpenWindow(std::string& why);
   void BeginWindow();
   void FinishWindow();
+  void WindowDone();  // after the window opened (or failed): environment back, headless on failure
   void AttachWindow();
   std::string FirstFrameListFile() const { return dataDir + "/start-pictures.txt"; }
   void RememberFirstFramePictures();
@@ -228,6 +229,14 @@ void Application::Impl::BeginWindow() {
   // SDL's event queue is made here, so that the first frame's world step may
   // already post and read events while the window opens.
   sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (options.accelerated) {
+    // A GL context belongs to the thread that made it current: the accelerated
+    // window opens on this thread, before the world is made.
+    if (!OpenWindow(windowError)) window = nullptr;
+    windowOpened = true;
+    WindowDone();
+    return;
+  }
   windowOpener = std::thread([this] {
     if (!OpenWindow(windowError)) window = nullptr;
     windowOpened = true;
@@ -239,6 +248,10 @@ void Application::Impl::BeginWindow() {
 void Application::Impl::FinishWindow() {
   if (!windowOpener.joinable()) return;
   windowOpener.join();
+  WindowDone();
+}
+
+void Application::Impl::WindowDone() {
   for (const std::string& v : quietVariables) unsetenv(v.substr(0, v.find('=')).c_str());
   quietVariables.clear();
   if (!window) {
