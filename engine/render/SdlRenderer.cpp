@@ -886,7 +886,11 @@ bool SdlRenderer::FirstSight(const CopyKey& key) {
   if (copyIndex_.count(key)) return false;
   if (seenOnce_.size() > 4096) seenOnce_.clear();
   const auto seen = seenOnce_.try_emplace(key, frame_);
-  return seen.second || seen.first->second == frame_;
+  if (seen.second) return true;
+  // Asked for in the frame before too: the size stays, a copy pays.
+  if (seen.first->second + 1 == frame_) return false;
+  seen.first->second = frame_;
+  return true;
 }
 
 bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const int* idx) {

@@ -121,8 +121,10 @@ class SdlRenderer : public Renderer {
                             std::uint32_t rgba, bool& temporary, int& inset, int* band = nullptr);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
   struct CopyKey;
-  // True while no copy is held and the copy was not asked for in an earlier
-  // frame; an ask in a later frame makes one and keeps it.
+  // True while no copy is held and the copy was not asked for in the frame
+  // before (a size that changes every frame, growing and shrinking through
+  // the same sizes, never pays for a copy); an ask in the next frame makes
+  // one and keeps it.
   bool FirstSight(const CopyKey& key);
 
   SDL_Window* window_ = nullptr;
@@ -159,7 +161,7 @@ class SdlRenderer : public Renderer {
   };
   std::list<Prepared> copyLru_;  // most recent first
   std::map<CopyKey, std::list<Prepared>::iterator> copyIndex_;
-  // Sizes asked for without a copy, and the frame each was first seen in.
+  // Sizes asked for without a copy, and the frame each was last asked for in.
   std::map<CopyKey, std::uint64_t> seenOnce_;
   std::uint64_t frame_ = 0;
   size_t copyBytes_ = 0;
