@@ -98,9 +98,19 @@ int OpaqueInset(SDL_Surface* s) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24;
   };
   auto opaqueRow = [&](int y, int x0, int x1) {
-    for (int x = x0; x < x1; ++x)
-      if (at(x, y) != 0xFF) return false;
-    return true;
+    // Every alpha is 255 when the alphas ANDed together are.
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    Uint32 all = 0xFF000000u;
+    int x = x0;
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; x + 4 <= x1; x += 4) acc = _mm_and_si128(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    all &= static_cast<Uint32>(_mm_cvtsi128_si32(acc));
+#endif
+    for (; x < x1; ++x) all &= row[x];
+    return (all >> 24) == 0xFF;
   };
   auto opaqueCol = [&](int x, int y0, int y1) {
     for (int y = y0; y < y1; ++y)

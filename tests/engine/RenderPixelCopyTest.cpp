@@ -19,13 +19,16 @@ constexpr int S = 64;  // the target, S x S
 
 constexpr int W = 24, H = 20;  // the pictures
 
-// `card`: opaque inside a two-texel rim at half alpha, transparent corners
-// (its opaque middle is copied as a block); otherwise every alpha from 0 to
-// 255 appears (a ramp over x and y). Colours vary.
+// `card`: opaque inside a two-texel rim at half alpha but for one texel,
+// transparent corners; otherwise every alpha from 0 to 255 appears (a ramp
+// over x and y). Colours vary.
 std::uint32_t Texel(int x, int y, bool card) {
   const int edge = std::min({x, y, W - 1 - x, H - 1 - y});
   const bool corner = (x < 2 || x >= W - 2) && (y < 2 || y >= H - 2);
-  const std::uint32_t a = card ? (corner ? 0 : edge < 2 ? 128 : 255) : static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF);
+  // One see-through texel inside the card: its middle is then not opaque.
+  const bool hole = x == 10 && y == 10;
+  const std::uint32_t a = card ? (corner ? 0 : edge < 2 || hole ? 128 : 255)
+                               : static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF);
   const std::uint32_t r = static_cast<std::uint32_t>(40 + x * 5) & 0xFF, g = static_cast<std::uint32_t>(250 - y * 6) & 0xFF,
                       b = static_cast<std::uint32_t>(x * y) & 0xFF;
   return (a << 24) | (r << 16) | (g << 8) | b;
