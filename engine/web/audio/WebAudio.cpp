@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/ClipFolder.h"
 #include "engine/core/Log.h"
 
 extern "C" {
@@ -97,32 +98,8 @@ bool AudioService::LoadClipFromBytes(const std::string& name, const std::vector<
 }
 
 int AudioService::LoadClipsFromFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  if (ec) {
-    Log::Warning("Audio: no clip folder " + folder + ": " + ec.message());
-    return 0;
-  }
-  std::vector<fs::path> files;
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::string ext = it->path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if ((ext == ".wav" || ext == ".ogg") && it->is_regular_file(ec)) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
   int loaded = 0;
-  std::map<std::string, bool> seen;
-  for (const auto& f : files) {
-    std::string name = f.stem().string();
-    if (seen[name]) {
-      Log::Warning("Audio: " + f.string() + " ignored; clip " + name + " is already taken");
-      continue;
-    }
-    seen[name] = true;
-    loaded += LoadClip(name, f.string()) ? 1 : 0;
-  }
+  for (const auto& [name, file] : ClipFilesInFolder(folder)) loaded += LoadClip(name, file) ? 1 : 0;
   return loaded;
 }
 
