@@ -19,6 +19,7 @@
 #include <valgrind/callgrind.h>
 #endif
 
+#include "bench/FreshPlayer.h"
 #include "celebrations/BaseWinAnimation.h"
 #include "celebrations/WinAnimations.h"
 #include "engine/core/World.h"
@@ -52,18 +53,9 @@ struct WonTable {
   celebrations::BaseWinAnimation* animation = nullptr;
 
   WonTable(int number, int width, int height) {
-    profile::ProfileStorage::Use(store.get());
-    profile::GameData::ResetInstance();
-    profile::CommonSetting::ResetInstance();
-    profile::PlayerData::ResetInstance();
-    profile::PlayerData::Instance().NotFirstGame = true;
-    auto& setting = profile::CommonSetting::Instance();
-    setting.PlayCardMode = 4;
-    setting.IsSound = false;
+    auto& setting = bench::UseFreshPlayer(store.get());
     setting.WinAnimation = true;
     setting.ScreenOrientation = 0;
-    game::PhoneScreenChange::DeviceOrientation = 0;
-    game::PhoneScreenChange::startCheck = false;
     world = std::make_unique<engine::World>();
     game::EnsureGameServices(*world, QUENBY_RESOURCE_DIR);
     world->Service<engine::Screen>().SetSize(width, height);

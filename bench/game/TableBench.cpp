@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/FreshPlayer.h"
 #include "engine/core/World.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlRenderer.h"
@@ -36,18 +37,9 @@ struct Table {
   std::unique_ptr<game::GameDriver> driver;
 
   explicit Table(std::unique_ptr<engine::PreferenceStore> s = engine::MakeMemoryPreferenceStore()) : store(std::move(s)) {
-    profile::ProfileStorage::Use(store.get());
-    profile::GameData::ResetInstance();
-    profile::CommonSetting::ResetInstance();
-    profile::PlayerData::ResetInstance();
-    profile::PlayerData::Instance().NotFirstGame = true;
-    auto& setting = profile::CommonSetting::Instance();
+    auto& setting = bench::UseFreshPlayer(store.get());
     setting.Version128 = true;
     setting.IsRated = true;
-    setting.PlayCardMode = 4;
-    setting.IsSound = false;
-    game::PhoneScreenChange::DeviceOrientation = 0;
-    game::PhoneScreenChange::startCheck = false;
     world = std::make_unique<engine::World>();
     game::EnsureGameServices(*world, QUENBY_RESOURCE_DIR);
     world->Service<engine::Screen>().SetSize(720, 1280);
