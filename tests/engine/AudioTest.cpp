@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/ClipFolder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -112,6 +113,18 @@ TEST_F(AudioTest, FolderLoadingNamesClipsByFile) {
   EXPECT_FALSE(audio.HasClip("notes"));
   EXPECT_FALSE(audio.HasClip("win")) << "subfolders are not searched";
   EXPECT_EQ(audio.LoadClipsFromFolder((dir_ / "none").string()), 0);
+}
+
+TEST_F(AudioTest, ClipFilesOfAFolderKeepTheFirstFileOfEachNameInNameOrder) {
+  for (const char* f : {"put.wav", "deal.ogg", "Put.WAV", "undo.txt"}) std::ofstream(dir_ / f) << "x";
+  // deal.ogg sorts before deal.wav (SetUp), so it is the clip "deal".
+  std::vector<std::pair<std::string, std::string>> want = {
+      {"Put", (dir_ / "Put.WAV").string()},
+      {"deal", (dir_ / "deal.ogg").string()},
+      {"put", (dir_ / "put.wav").string()},
+  };
+  EXPECT_EQ(ClipFilesInFolder(dir_.string()), want);
+  EXPECT_TRUE(ClipFilesInFolder((dir_ / "none").string()).empty());
 }
 
 TEST_F(AudioTest, DummyDriverMeansSilence) {
