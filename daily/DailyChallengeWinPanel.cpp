@@ -77,6 +77,7 @@ void DailyChallengeWinPanel::Show() {
   data.IsContinue = false;
   // 3. The win, on the score as it stands: no time bonus.
   records = player.RecordGameWon(data.score);
+  if (data.state == profile::GameState::Win) data.state = profile::GameState::LevelClear;  // credited
   // 4.
   auto set = [](engine::Text* t, const std::string& s) {
     if (t) t->SetText(s);

@@ -102,7 +102,8 @@ void NewGamePage::StartWinGameAnimation() {
 }
 
 void NewGamePage::WinGame() {
-  SetState(profile::GameState::LevelClear);
+  // The record stays in Win until the win panel has credited the game, so a
+  // quit before the panel opens leaves the credit to the next start.
   ShowMask(maskForWin, false);
   PhoneScreenChange::ScreenAutoRotateSetting(true);
   Wait(0.3f);
@@ -113,10 +114,11 @@ void NewGamePage::Wait(float waitTime) {
       waitTime,
       [this] {
         ShowMask(maskForWin, false);
-        SetState(profile::GameState::LevelClear);
+        // The win panel credits the game and ends the Win state itself.
         const bool daily = profile::GameData::Instance().DailyChallenge;
         if (!OpenPanel(daily ? "Prefabs/DailyChallengeWinPanel" : "Prefabs/WinPanel")) {
           // Without a win panel the table waits for the next game.
+          SetState(profile::GameState::LevelClear);
           profile::GameData::Instance().IsContinue = false;
           ShowNewGameEffect(true);
         }

@@ -65,6 +65,7 @@ void WinPanel::Show() {
   // 4-5. Time bonus and the win.
   data.score = profile::SaturatingAdd(data.score, AppGameRoot::TimeBonus(data.playTotalTime));
   records = player.RecordGameWon(data.score);
+  if (data.state == profile::GameState::Win) data.state = profile::GameState::LevelClear;  // credited
   // 6. Texts.
   auto set = [](engine::Text* t, const std::string& s, bool record) {
     if (!t) return;

@@ -1,6 +1,10 @@
 // The common rules of every celebration, played after a real winning move.
 #include "CelebrationFixture.h"
 
+#include "engine/app/AppLifecycle.h"
+#include "profile/AppConfig.h"
+#include "shell/AppGameRoot.h"
+
 namespace celebrationtest {
 
 using profile::GameState;
@@ -35,14 +39,45 @@ TEST_F(Celebrations, ATouchInTheFirstFrameEndsItAndTheWinPanelFollows) {
   Wait(1.f / 60);
   EXPECT_TRUE(a->gameover);
   EXPECT_TRUE(a->effectEnd);
-  EXPECT_EQ(page->State(), GameState::LevelClear);
+  EXPECT_EQ(page->State(), GameState::Win) << "not credited before the win panel";
   EXPECT_EQ(CardObjects(true), 0) << "every card hidden at the end";
   Release();
   Wait(0.25f);
   EXPECT_FALSE(Open("WinPanel"));
   Wait(0.1f);
   EXPECT_TRUE(Open("WinPanel"));
+  EXPECT_EQ(page->State(), GameState::LevelClear);
 }
+
+// The program closed in the 0.3 s between the celebration's end and the win
+// panel keeps the won game for the next start; closed on the panel, the win
+// has been credited once and is not credited again.
+class QuitAroundTheWinPanel : public Celebrations, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitAroundTheWinPanel, CreditsTheWinOnce) {
+  const bool panelOpen = GetParam();
+  BootIntoGame();
+  ASSERT_NE(WinWith(2), nullptr);
+  Press();
+  Wait(1.f / 60);
+  Release();
+  Wait(panelOpen ? 0.5f : 0.1f);
+  ASSERT_EQ(Open("WinPanel"), panelOpen);
+  World().Service<engine::AppLifecycle>().Quit();
+  ResetRecords();  // the next start reads the store
+  auto& data = profile::GameData::Instance();
+  auto& player = profile::PlayerData::Instance();
+  const int coins = profile::CommonSetting::Instance().Coin;
+  shell::AppGameRoot::CreditUncreditedWin(data, player);
+  EXPECT_EQ(data.state, GameState::LevelClear);
+  EXPECT_EQ(player.FourPairsWonCounts, 1);
+  EXPECT_EQ(coins, panelOpen ? profile::AppConfig::WinCoin : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Celebrations, QuitAroundTheWinPanel, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnThePanel" : "BeforeThePanel");
+                         });
 
 // Whichever way a celebration ends by itself, a touch before that ends it
 // once: the win flow does not come a second time.

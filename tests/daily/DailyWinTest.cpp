@@ -297,3 +297,42 @@ TEST_F(DailyWin, ADailyWinEndedDuringItsCelebrationIsRecordedAtTheNextStart) {
 }
 
 }  // namespace dailytest
+
+namespace dailytest {
+
+// A daily win's celebration cut short by a touch, and the program ended before
+// the daily win panel opens or while it shows: the day and the win are
+// recorded once, at the panel or at the next start.
+TEST_F(DailyWin, AQuitAroundTheDailyWinPanelRecordsTheWinOnce) {
+  for (const bool panelOpen : {false, true}) {
+    SCOPED_TRACE(panelOpen ? "on the panel" : "before the panel");
+    app_.reset();
+    ResetRecords();
+    store_->DeleteAll();
+    MakeApp();
+    celebrations::InstallCelebrations(World());
+    BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+    ASSERT_TRUE(Ok(Run("daily play 20310315")));
+    Settle();
+    Wait(2.5f);
+    ASSERT_TRUE(Ok(Run("celebrate 3")));
+    Wait(0.2f);
+    Run("press 360 700");
+    Wait(1.f / 60);
+    Run("release 360 700");
+    Wait(panelOpen ? 0.5f : 0.1f);
+    ASSERT_EQ(Open("DailyChallengeWinPanel"), panelOpen);
+    ASSERT_TRUE(Ok(Run("pause")));
+
+    app_.reset();
+    ResetRecords();
+    MakeApp();
+    Boot(2);
+    ASSERT_TRUE(Time()->TimeSync);
+    EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 1);
+    EXPECT_EQ(DayState(2031, 3, 15), 1);
+    EXPECT_EQ(MonthCount("20313"), 1);
+  }
+}
+
+}  // namespace dailytest
