@@ -268,6 +268,8 @@ class NewGamePage : public engine::Component {
     return RootHeight() - bannerInset_ - std::max(0.f, -arrangement_.middleAnchor.y - 640.f);
   }
   float BannerInset() const { return bannerInset_; }
+  // The top edge of the bottom bar's buttons in the table frame.
+  float BarTopInTableFrame() const;
 
   // Orientation (NewGamePageOrientation.cpp).
   void DeviceChangeDelayToCheck(float delayTime);

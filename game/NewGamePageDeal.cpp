@@ -35,7 +35,7 @@ PokerCard* NewGamePage::CreateCard(int suit, int number) {
 }
 
 engine::Vec3 NewGamePage::StockPilePosition(int k) const {
-  engine::Vec3 p = initCardPos + StockPileOffset(k, IsLandscape(), !IsLandscape() && arrangement_.leftHand);
+  engine::Vec3 p = initCardPos + StockPileOffset(k, IsLandscape(), !IsLandscape() && arrangement_.leftHand, arrangement_.stockStep);
   p.z = initCardPos.z;
   return p;
 }

@@ -82,7 +82,16 @@ void NewGamePage::LayOutForOrientation() {
   RefreshBackground();
 }
 
+float NewGamePage::BarTopInTableFrame() const {
+  const Arrangement& a = arrangement_;
+  const float barOrigin = (a.setBottomAnchor ? a.bottomAnchor.y : kBarOriginY) + bannerInset_;
+  // The table frame's origin lies -middleAnchor.y below the root's top edge.
+  return barOrigin + (kBarHeight - kBarOriginY) - (RootHeight() + a.middleAnchor.y);
+}
+
 void NewGamePage::ApplyArrangement() {
+  FitStockAboveBar(arrangement_, BarTopInTableFrame(),
+                   arrangement_.bigCards ? BigCardSize.y : PokerCard::CommonCardSize.y);
   const Arrangement& a = arrangement_;
   // Big cards take the places of their own size, so that an empty column's
   // place and the pile's lie exactly under the cards that go there.
@@ -100,7 +109,7 @@ void NewGamePage::ApplyArrangement() {
     sizePlace(cardCollectionbgground, a.bigCards);
   }
   if (btnResetBackCards) {
-    btnResetBackCards->SetLocalPosition(a.stock);
+    btnResetBackCards->SetLocalPosition(a.stock + engine::Vec3(0, a.stockLift, 0));
     sizePlace(btnResetBackCards, a.bigCards);
   }
   auto placeX = [](engine::Node* n, float x) {
@@ -166,6 +175,10 @@ void NewGamePage::FollowBanner() {
   if (!pageStarted_ || !SelectedCardsList.empty() || State() == profile::GameState::Start || MaskBlocking()) return;
   bannerInset_ = inset;
   ApplyArrangement();
+  // The stock may stand higher, its heaps closer, over a raised bar.
+  RefreshCollectPostion();
+  for (int i = 0; i < static_cast<int>(washedCardsList.size()); ++i)
+    washedCardsList[i]->MoveTo(StockPilePosition(i), -1000, 0.1f, 0, false, -1);
   for (int c = 0; c < kColumnCount; ++c) {
     if (DealCardsTotalList[c].empty()) continue;
     CalcColumnSpace(c);

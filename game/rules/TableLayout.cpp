@@ -63,10 +63,10 @@ void CalcColumnSpaceAvg(CardListSpaceInfo& info, const Column& column, int liftS
   info.showDescendingShow = s;
 }
 
-engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft) {
+engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft, float step) {
   const int g = k < 50 ? k / 10 : 4;
-  if (landscape) return engine::Vec3(0, -20.f * g, 0);
-  return engine::Vec3((towardsLeft ? -20.f : 20.f) * g, 0, 0);
+  if (landscape) return engine::Vec3(0, -step * g, 0);
+  return engine::Vec3((towardsLeft ? -step : step) * g, 0, 0);
 }
 
 engine::Vec3 CollectPileOffset(int i, bool landscape, bool towardsLeft) {
@@ -180,6 +180,26 @@ void MirrorLeftHand(Arrangement& a, bool leftHand) {
   a.btnMoreGame = -a.btnMoreGame;
   a.btnSetting = -a.btnSetting;
   a.btnDaily = -a.btnDaily;
+}
+
+void FitStockAboveBar(Arrangement& a, float barTop, float cardHeight) {
+  a.stockLift = 0;
+  a.stockStep = kStockHeapStep;
+  if (!a.landscape) return;
+  constexpr float kGap = 8;  // between a card's edge and the bar or the pile
+  constexpr int kLowestHeap = 4;
+  const float half = cardHeight * 0.5f;
+  // The lowest centre the lowest heap may take, and the highest the top heap
+  // may take under the lowest of the eight removed runs.
+  const float lowest = barTop + kGap + half;
+  const float pileBottom = a.pile.y + CollectPileOffset(7 * 13, true).y - half;
+  const float highest = std::max(a.stock.y, pileBottom - kGap - half);
+  const float reach = kLowestHeap * kStockHeapStep;
+  if (a.stock.y - reach >= lowest) return;
+  // The bar's buttons stay clear even at the cost of the pile's lowest runs.
+  const float y = std::max(lowest, std::min(highest, lowest + reach));
+  a.stockLift = y - a.stock.y;
+  if (y - reach < lowest) a.stockStep = std::max(0.f, (y - lowest) / kLowestHeap);
 }
 
 int ChooseDropColumn(const DropQuery& q) {

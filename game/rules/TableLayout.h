@@ -27,8 +27,10 @@ void CalcColumnSpaceAvg(CardListSpaceInfo& info, const Column& column, int liftS
 // from 50 on (those dealt first) on the fifth heap. The heaps go right in
 // portrait, down in landscape; `towardsLeft` (the left-handed portrait, whose
 // stock and removed runs sit at the other edge) turns the portrait heaps
-// round so that they stay on the screen and off the counters.
-engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft = false);
+// round so that they stay on the screen and off the counters. `step` is the
+// distance between two heaps (closer in landscape over a raised bar).
+inline constexpr float kStockHeapStep = 20;
+engine::Vec3 StockPileOffset(int k, bool landscape, bool towardsLeft = false, float step = kStockHeapStep);
 // Offset of removed card i from the removed-runs place.
 engine::Vec3 CollectPileOffset(int i, bool landscape, bool towardsLeft = false);
 
@@ -65,6 +67,10 @@ struct Arrangement {
   engine::Vec3 batteryAt{};   // the battery, in the top bar's frame
   float rightHandPileX = -258;  // where the pile goes back to when the mirror is undone
   bool leftHand = false;         // the places are mirrored for the left hand
+  // Where the stock stands over a raised bottom bar (FitStockAboveBar): its
+  // rise above `stock` and the distance between its heaps.
+  float stockLift = 0;
+  float stockStep = kStockHeapStep;
 };
 
 // The right-hand arrangement for a root area of `rootWidth` (portrait) and a
@@ -73,6 +79,14 @@ Arrangement MakeArrangement(bool landscape, float rootWidth, bool longScreen);
 // Flips the horizontal places once (called per change of the left-hand setting,
 // and once after a re-layout when it is on).
 void MirrorLeftHand(Arrangement& a, bool leftHand);
+
+// In landscape the stock's heaps go down towards the bottom bar. When the bar
+// stands higher (a banner under it) and its top edge `barTop` (table frame)
+// comes within reach of the lowest heap, the stock rises, no further than
+// keeps it clear of the pile of eight removed runs, and its heaps close up as
+// much as is still needed. Portrait (heaps side by side at the top) keeps its
+// place. `cardHeight` is the height of the cards in the stock.
+void FitStockAboveBar(Arrangement& a, float barTop, float cardHeight);
 
 // Everything the drop-column choice reads.
 struct DropQuery {

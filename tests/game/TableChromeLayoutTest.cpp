@@ -40,18 +40,34 @@ std::string Describe(const Box& b) {
          std::to_string(b.y1) + ")";
 }
 
-class TableChrome : public PageFixture, public ::testing::WithParamInterface<std::tuple<int, int, bool>> {
+// Screen size, left hand, and the height in pixels of a banner along the
+// bottom edge (0: none).
+class TableChrome : public PageFixture, public ::testing::WithParamInterface<std::tuple<int, int, bool, int>> {
  protected:
   void SetUp() override {}
+  void TearDown() override {
+    NewGamePage::Hooks().bannerHeight = nullptr;
+    PageFixture::TearDown();
+  }
 };
 
 TEST_P(TableChrome, ReadoutsClockAndBarStayClearOfEveryPlaceACardCanTake) {
-  const auto [width, height, leftHand] = GetParam();
+  const auto [width, height, leftHand, banner] = GetParam();
   Open(false, width, height);
-  profile::CommonSetting::Instance().LeftHand = leftHand;
-  page->RefreshLeftHand();
-  driver->Wait(0.5f);
+  // As the settings panel does: each change of the setting mirrors once.
+  if (leftHand) {
+    profile::CommonSetting::Instance().LeftHand = true;
+    page->RefreshLeftHand();
+    driver->Wait(0.5f);
+  }
   ASSERT_EQ(page->IsLandscape(), width > height);
+  if (banner > 0) {
+    // The banner comes as a game is on: the bar stands on it, the table makes room.
+    NewGame();
+    NewGamePage::Hooks().bannerHeight = [h = banner] { return static_cast<float>(h); };
+    driver->Wait(0.5f);
+    ASSERT_GT(page->BannerInset(), 0.f);
+  }
   const bool big = page->CanUseBigCard();
   const engine::Vec2 card = big ? NewGamePage::BigCardSize : PokerCard::CommonCardSize;
   const engine::Node* middle = page->CollectAreaStorageTransform;
@@ -88,11 +104,21 @@ TEST_P(TableChrome, ReadoutsClockAndBarStayClearOfEveryPlaceACardCanTake) {
   chrome.push_back({"undo", page->btnPopStep->GetNode()});
   if (page->BottomUIBg->ActiveInHierarchy()) chrome.push_back({"bottom bar", page->BottomUIBg});
 
+  // The stock cards stand where the layout puts them (the banner moved them).
+  for (int k = 0; k < static_cast<int>(page->washedCardsList.size()); k += 10)
+    EXPECT_EQ(page->washedCardsList[k]->TargetPosition(), page->StockPilePosition(k)) << k;
+  // The stock, wherever it stands, keeps off the pile of eight runs.
+  for (const auto& [heap, heapBox] : cards)
+    if (heap.rfind("stock", 0) == 0)
+      for (const auto& [run, runBox] : cards)
+        if (run.rfind("pile", 0) == 0) EXPECT_FALSE(heapBox.Overlaps(runBox)) << heap << " on " << run << Describe(heapBox) << Describe(runBox);
+  // Nothing of the table lies under the banner.
+  for (const auto& [what, box] : cards) EXPECT_GE(box.y0, banner - 0.5f) << what << " " << Describe(box);
   for (const auto& [name, node] : chrome) {
     const Box b = WorldBox(node);
     EXPECT_GE(b.x0, -0.5f) << name;
     EXPECT_LE(b.x1, width + 0.5f) << name;
-    EXPECT_GE(b.y0, -0.5f) << name;
+    EXPECT_GE(b.y0, banner - 0.5f) << name;
     EXPECT_LE(b.y1, height + 0.5f) << name;
     for (const auto& [what, box] : cards)
       EXPECT_FALSE(b.Overlaps(box)) << name << " " << Describe(b) << " under " << what << " " << Describe(box);
@@ -100,13 +126,24 @@ TEST_P(TableChrome, ReadoutsClockAndBarStayClearOfEveryPlaceACardCanTake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrangements, TableChrome,
-                         ::testing::Combine(::testing::Values(720), ::testing::Values(1280), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(720), ::testing::Values(1280), ::testing::Bool(),
+                                            ::testing::Values(0)));
 INSTANTIATE_TEST_SUITE_P(BigCards, TableChrome,
-                         ::testing::Combine(::testing::Values(1100, 1200), ::testing::Values(1280), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1100, 1200), ::testing::Values(1280), ::testing::Bool(),
+                                            ::testing::Values(0)));
 INSTANTIATE_TEST_SUITE_P(LongScreen, TableChrome,
-                         ::testing::Combine(::testing::Values(720), ::testing::Values(1480), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(720), ::testing::Values(1480), ::testing::Bool(),
+                                            ::testing::Values(0)));
 INSTANTIATE_TEST_SUITE_P(Landscape, TableChrome,
-                         ::testing::Combine(::testing::Values(1280), ::testing::Values(720), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1280), ::testing::Values(720), ::testing::Bool(),
+                                            ::testing::Values(0)));
+// Banners up to 15 % of the screen's height, the most an anchored banner takes.
+INSTANTIATE_TEST_SUITE_P(UnderABanner, TableChrome,
+                         ::testing::Values(std::make_tuple(1280, 720, false, 100), std::make_tuple(1280, 720, true, 100),
+                                           std::make_tuple(1280, 720, false, 108), std::make_tuple(1280, 720, true, 108),
+                                           std::make_tuple(1920, 1080, false, 162), std::make_tuple(1280, 800, true, 120),
+                                           std::make_tuple(720, 1280, false, 100), std::make_tuple(720, 1280, true, 192),
+                                           std::make_tuple(1200, 1280, true, 150)));
 
 }  // namespace
 }  // namespace game::test

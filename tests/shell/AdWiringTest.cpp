@@ -2,7 +2,10 @@
 // ad service: the bottom banner of every set-up, the full-screen ad of a new
 // game once five games were started, and the guide's walkthrough without the
 // banner. Everything is pressed as a player would.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/NewGamePage.h"
+#include "game/PokerCard.h"
 #include "promo/moregame/MoreGameManager.h"
 #include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
@@ -136,6 +140,44 @@ class SimulatedAdsLandscape : public SimulatedAds {
  protected:
   SimulatedAdsLandscape() { width_ = 1280, height_ = 720; }
 };
+
+// Lower-left and upper-right corners of a node in screen pixels (y up).
+engine::Rect ScreenRect(const engine::Node* n) {
+  const engine::Rect r = n->LocalRect();
+  const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
+}
+
+TEST_F(SimulatedAdsLandscape, TheBannerCoversNothingOfTheTableAndTheStockStandsClearOfTheRaisedBar) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("click NewPlayerPanel 2")));
+  Wait(3);
+  ASSERT_TRUE(BannerShown());
+  for (const bool leftHand : {false, true}) {
+    if (leftHand) ASSERT_TRUE(Ok(Run("set LeftHand true")));
+    Wait(0.5f);
+    game::NewGamePage* page = game::NewGamePage::Instance();
+    const engine::Rect banner = ScreenRect(World().FindRoot("SimulatedBannerAd")->Find("Banner"));
+    ASSERT_GT(banner.h, 50.f);
+    ASSERT_EQ(page->washedCardsList.size(), 50u) << "a fresh game: all five heaps";
+    std::vector<engine::Node*> bar{page->btnSetting, page->btnDaily, page->btnStartGame, page->btnHint,
+                                   page->btnMoreGame, page->btnPopStep->GetNode()};
+    for (engine::Node* b : bar) EXPECT_FALSE(Overlap(ScreenRect(b), banner)) << b->Name() << " under the banner";
+    for (game::PokerCard* card : page->washedCardsList) {
+      const engine::Rect c = ScreenRect(card->CardBackSprite->GetNode());
+      EXPECT_FALSE(Overlap(c, banner)) << "stock card " << card->CardIndex << " under the banner";
+      for (engine::Node* b : bar)
+        EXPECT_FALSE(Overlap(c, ScreenRect(b))) << "stock card " << card->CardIndex << " over " << b->Name();
+    }
+    for (const auto& column : page->DealCardsTotalList)
+      for (game::PokerCard* card : column)
+        EXPECT_FALSE(Overlap(ScreenRect((card->IsBack() ? card->CardBackSprite : card->CardBgSprite)->GetNode()), banner))
+            << "a column's card under the banner";
+  }
+}
 
 TEST_F(SimulatedAdsLandscape, TheSheetsSmallPromotionOpensItsGamesPage) {
   Boot();
