@@ -79,8 +79,8 @@ TEST(AssetTree, EveryPictureIsAPngOfItsCatalogSize) {
 TEST(AssetTree, CardPicturesHaveTheirLayoutSizeAtTwoPixelsPerUnit) {
   struct Case { const char* path; int w; int h; };
   const Case cases[] = {
-      {"Textures/GameScreen/Card/card_spade1.png", 66, 95},
-      {"Textures/GameScreen/StandCard/standard_club12.png", 66, 95},
+      {"Textures/GameScreen/Card/card_spade1.png", 92, 132},
+      {"Textures/GameScreen/StandCard/standard_club12.png", 92, 132},
       {"Textures/GameScreen/GamePage_Verandole/bigcard_heart13.png", 92, 132},
       {"Textures/GameScreen/GamePage_Verandole/bg_cardback_22.png", 92, 132},
   };

@@ -18,8 +18,10 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/BuildSettings.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
@@ -379,6 +381,55 @@ TEST_F(ThemeGame, TheSettingsRowsOpenEachPickerAlone) {
             static_cast<int>(profile::AppConfig::CardDir.size()));
   EXPECT_GE(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardBack), 23);
   EXPECT_GE(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::Background), 11);
+}
+
+TEST_F(ThemeGame, EveryFaceStyleShowsBigCardsAtTheBacksSizeFromAPictureNoSmallerThanDrawn) {
+  Boot();
+  // Landscape always takes big cards; at 1920 x 1080 a layout unit is 1.5 pixels.
+  ASSERT_TRUE(Ok(Run("resize 1920 1080")));
+  Wait(0.5f);
+  NewGamePage* page = NewGamePage::Instance();
+  ASSERT_TRUE(page->CanUseBigCard());
+  const float scale = page->UICanvasScaler->ScaleFactor();
+  ASSERT_NEAR(scale, 1.5f, 0.01f);
+  auto expectSizes = [&](const std::string& when) {
+    const auto cards = Cards();
+    ASSERT_EQ(cards.size(), 104u);
+    for (game::PokerCard* c : cards) {
+      for (engine::Image* img : {c->CardBgSprite, c->CardBackSprite}) {
+        const engine::Vec2 size = img->GetNode()->Size();
+        EXPECT_EQ(size.x, NewGamePage::BigCardSize.x) << when << " " << FaceName(c) << " " << img->GetNode()->Name();
+        EXPECT_EQ(size.y, NewGamePage::BigCardSize.y) << when << " " << FaceName(c) << " " << img->GetNode()->Name();
+        const engine::Vec2 pixels = img->GetSprite()->NativeSize();
+        EXPECT_GE(pixels.x, size.x * scale) << when << " " << img->GetSprite()->Name() << " drawn larger than it is";
+        EXPECT_GE(pixels.y, size.y * scale) << when << " " << img->GetSprite()->Name() << " drawn larger than it is";
+      }
+    }
+  };
+  ASSERT_TRUE(Ok(Run("openpanel Prefabs/SettingPanelWSA")));
+  Wait(0.5f);
+  ASSERT_TRUE(Ok(Run("click SettingPanel 10")));
+  Wait(0.5f);
+  ASSERT_TRUE(PanelOpen("CardFacePanel"));
+  const int styles = static_cast<int>(profile::AppConfig::CardDir.size());
+  for (int style = 0; style < styles; ++style) {
+    ASSERT_TRUE(Ok(Run("click CardFacePanel " + std::to_string(style + 1))));
+    Wait(0.3f);
+    ASSERT_EQ(profile::CommonSetting::Instance().CardFace, style);
+    ASSERT_NE(Cards().front()->CardBgSprite->GetSprite()->Name().find(profile::AppConfig::CardFaceHead[style]),
+              std::string::npos);
+    expectSizes("style " + std::to_string(style) + " chosen");
+  }
+  ASSERT_TRUE(Ok(Run("click CardFacePanel 0")));
+  Wait(0.5f);
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(0.5f);
+  for (int style = 0; style < styles; ++style) {
+    profile::CommonSetting::Instance().CardFace = style;
+    ASSERT_TRUE(Ok(Run("new")));
+    Wait(2.5f);
+    expectSizes("a new game in style " + std::to_string(style));
+  }
 }
 
 TEST_F(ThemeGame, AChosenThemeDressesTheTableAfterItsFirstFrame) {

@@ -171,10 +171,11 @@ std::vector<AssetEntry> Build() {
 
 }  // namespace
 
-PixelSize CardFacePixels(int style) {
-  // card and standard: 66 x 95 units; bigcard and fourcolor: 92 x 132 units.
-  if (style == 1 || style == 3) return {92 * kPixelsPerUnit, 132 * kPixelsPerUnit};
-  return {66 * kPixelsPerUnit, 95 * kPixelsPerUnit};
+PixelSize CardFacePixels(int /*style*/) {
+  // Every style at the big card's 92 x 132 units: big cards show a face at its
+  // own size beside the backs, normal cards at 66 x 95 draw it smaller. The
+  // styles differ in their drawing (index size, corners), not in their size.
+  return {92 * kPixelsPerUnit, 132 * kPixelsPerUnit};
 }
 
 PixelSize CardBackPixels() { return CardFacePixels(1); }
