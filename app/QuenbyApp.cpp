@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #if QUENBY_WITH_PROFILE
 #include "profile/ProfileStorage.h"
+#include "profile/Security.h"
 #endif
 #if QUENBY_WITH_GAME
 #include "engine/platform/BuildSettings.h"
@@ -146,6 +147,10 @@ int RunQuenby(int argc, char** argv) {
   }
   // The command mode speaks JSON on standard output; the log stays on standard error.
   engine::Application app(options, engine::ExecutableDir());
+#if QUENBY_WITH_PROFILE
+  // The first record is read while the boot scene is made.
+  if (!options.headless) app.BesideStart(profile::Security::Prepare);
+#endif
   app.Start();
 #if QUENBY_WITH_PROFILE
   // The stored records live in the preference store of the data folder.

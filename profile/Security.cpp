@@ -117,6 +117,11 @@ std::string Security::Decrypt(const std::string& input) {
   return plain;
 }
 
+void Security::Prepare() {
+  std::string out;
+  RunCipher(true, RandomKey(), std::string(), out);
+}
+
 bool Security::TryDecrypt(const std::string& input, std::string& output, std::string& error) {
   try {
     output = Decrypt(input);

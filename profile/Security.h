@@ -28,6 +28,10 @@ class Security {
   static std::string Decrypt(const std::string& input);
   // Decrypt without throwing: false and a message on malformed input.
   static bool TryDecrypt(const std::string& input, std::string& output, std::string& error);
+  // Sets the cipher library up (its configuration read, the cipher found, the
+  // random generator seeded), some milliseconds the first record read or
+  // written would otherwise spend. Safe on any thread; touches no record.
+  static void Prepare();
   // 16 characters, each uniformly drawn from KeySeed.
   static std::string RandomKey();
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextEngine.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/screen/Screen.h"
@@ -146,8 +148,10 @@ struct Application::Impl {
   // hidden until it shows that frame; one opened before shows the felt at once.
   std::atomic<bool> firstFrameReady{false};
   bool windowShown = false;
+  std::vector<std::thread> besideStart;  // BesideStart's work
 
   ~Impl() {
+    for (std::thread& t : besideStart) t.join();
     if (windowOpener.joinable()) windowOpener.join();
     if (sdlRenderer) sdlRenderer->SetPrefetch(nullptr);
     prefetch.reset();
@@ -351,6 +355,8 @@ void Application::Impl::CreateWorld() {
   appInfo = s.appInfo;
   // The window's own size replaces this once it is open.
   screen->SetSize(options.width, options.height);
+  // Requests asked for while the first frame is made go out once it is shown.
+  if (!options.headless) world->Service<HttpClient>().Hold();
   if (!windowOpener.joinable()) AttachWindow();
 }
 
@@ -425,7 +431,12 @@ bool Application::Start() {
     m.prefetchFiles = PicturePrefetch::ReadList(m.FirstFrameListFile());
     if (!m.prefetchFiles.empty()) m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles);
   }
-  if (!m.options.headless) m.BeginWindow();
+  if (!m.options.headless) {
+    // SDL_ttf and its eight libraries load beside the rest of the start; the
+    // first text laid out then finds them loaded.
+    BesideStart(TextEngine::LoadLibraryAhead);
+    m.BeginWindow();
+  }
   m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
   if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
   // In a session folder the preferences stay in memory: they could not be
@@ -435,6 +446,18 @@ bool Application::Start() {
   m.CreateWorld();
   RegisterHeadlessCommands(*this);
   return true;
+}
+
+void Application::BesideStart(std::function<void()> work) {
+  if (!work) return;
+  try {
+    std::thread t(work);
+    impl_->besideStart.push_back(std::move(t));
+  } catch (const std::system_error& e) {
+    // No thread to be had: the work is done here, so nothing waits for it later.
+    Log::Warning(std::string("no thread for start-up work (") + e.what() + "); doing it now");
+    work();
+  }
 }
 
 namespace {
@@ -691,6 +714,7 @@ int Application::Impl::WindowLoop() {
     if (dt > 0.1f) dt = 0.1f;
     if (!(first && firstTicked)) world->Tick(first ? 0.f : dt);
     const Shown shown = DrawWindowFrame(first);
+    if (first) world->Service<HttpClient>().Release();
     first = false;
     if (shown != Shown::No && FirstSceneShown()) break;
     quietFrames = (events || shown == Shown::Changed || !Idle()) ? 0 : quietFrames + 1;
@@ -788,6 +812,8 @@ int Application::Run(const std::string& firstScene) {
     m.FinishWindow();
   }
   if (m.window) return m.WindowLoop();
+  // No window after all: nothing to wait for.
+  m.world->Service<HttpClient>().Release();
   if (m.options.commands) return m.CommandLoop();
   return m.HeadlessLoop();
 }

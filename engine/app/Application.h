@@ -15,6 +15,7 @@
 // presented before the scenes are built, so the program appears at once.
 // Headless loop: with --commands, the command mode on standard input (see
 // docs/headless.md); otherwise frames at 60 per second until a signal.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,11 @@ class Application {
   bool Start();
   // Loads `firstScene` and runs until a quit; answers the process exit code.
   int Run(const std::string& firstScene);
+  // Runs `work` on a thread of its own while the window opens and the first
+  // scene is made, for start-up work a library does on its own (loading it,
+  // setting it up) that the first frame would otherwise wait for. It must touch
+  // nothing the scenes own. The application waits for it before it ends.
+  void BesideStart(std::function<void()> work);
 
   // Headless helpers (the command mode and tests use them).
   // Runs `frames` frames of `dt` seconds each, drawing each with the renderer;

@@ -41,14 +41,44 @@ HttpRequestHandle HttpClient::Get(const std::string& url, const HttpOptions& opt
     Finish(std::move(job));
     return request;
   }
+  bool held = false;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
+    held = held_;
   }
-  if (workers_.empty())
-    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  if (held) return request;
+  StartWorkers();
   wake_.notify_one();
   return request;
+}
+
+void HttpClient::StartWorkers() {
+  if (workers_.empty())
+    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+void HttpClient::Hold() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void HttpClient::Release() {
+  bool waiting = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!held_) return;
+    held_ = false;
+    waiting = !queue_.empty();
+  }
+  if (!waiting) return;
+  StartWorkers();
+  wake_.notify_all();
+}
+
+bool HttpClient::Held() const {
+  std::lock_guard lock(mutex_);
+  return held_;
 }
 
 void HttpClient::Finish(std::unique_ptr<Job> job) {
@@ -65,7 +95,7 @@ void HttpClient::WorkerLoop() {
     std::unique_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      auto ready = [this] { return stopping_ || !queue_.empty(); };
+      auto ready = [this] { return stopping_ || (!held_ && !queue_.empty()); };
       if (fetched && !wake_.wait_for(lock, std::chrono::duration<double>(libraryRest_.load()), ready)) {
         // No request for a while: libcurl goes once no transfer holds it.
         fetched = false;
@@ -117,6 +147,8 @@ bool HttpClient::WaitUntilIdle(double maxSeconds) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+  // Held requests would never arrive.
+  Release();
   for (;;) {
     Poll();
     if (pending_ == 0) return true;

@@ -21,6 +21,9 @@
 //   HttpError::BadUrl in the next Poll without any I/O.
 // - HttpClient::WaitUntilIdle(seconds) polls until everything is delivered
 //   (headless command mode, tests).
+// - HttpClient::Hold() keeps new transfers waiting in the queue (the window's
+//   start: the first frame is made without libcurl loading beside it);
+//   Release() or WaitUntilIdle sends them.
 // - status >= 400 is HttpError::Status (the body is still delivered).
 // - Destroying the client aborts running transfers, joins the workers and drops
 //   every completion not yet delivered.
@@ -131,6 +134,12 @@ class HttpClient : public WorldService {
   // it and the ~40 libraries it brings leave the process (a few megabytes)
   // until the next request loads them again.
   void SetLibraryRest(double seconds) { libraryRest_ = seconds; }
+  // While held, requests wait in the queue without a transfer (and without
+  // loading libcurl and its libraries, whose loading would stall every other
+  // thread that loads a library meanwhile). Release sends what waits.
+  void Hold();
+  void Release();
+  bool Held() const;
 
  private:
   struct Job {
@@ -141,6 +150,7 @@ class HttpClient : public WorldService {
   };
 
   void WorkerLoop();
+  void StartWorkers();  // main thread: once, when the first transfer may run
   void Finish(std::unique_ptr<Job> job);
 
   mutable std::mutex mutex_;
@@ -149,6 +159,7 @@ class HttpClient : public WorldService {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> finished_;
   std::atomic<bool> stopping_{false};
+  bool held_ = false;  // under mutex_
   std::atomic<double> libraryRest_{0.5};
   int workerCount_;
   std::vector<std::thread> workers_;  // started by the first transfer (main thread)

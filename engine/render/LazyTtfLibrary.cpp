@@ -5,13 +5,17 @@
 // (TTF_Init, at the first font), which a window does beside connecting to the
 // display. When it cannot be opened, TTF_Init fails with SDL's error text
 // saying why and the text engine measures with its estimate, as without a
-// font file. Main thread only, like the text engine.
+// font file. The library may be loaded ahead on another thread
+// (TextEngine::LoadLibraryAhead); the functions are for the main thread only,
+// like the text engine.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
 #include <mutex>
 #include <string>
+
+#include "engine/render/TextEngine.h"
 
 namespace {
 
@@ -65,6 +69,8 @@ const TtfLibrary* Ready() {
 }
 
 }  // namespace
+
+void engine::TextEngine::LoadLibraryAhead() { ::Library(); }
 
 extern "C" {
 

@@ -45,6 +45,9 @@ class TextEngine : public WorldService {
   const std::string& FallbackFont() const { return fallbackFile_; }
   // Whether the font file opens.
   bool HasFont(const std::string& file, int size = 16);
+  // Loads the text library now (once per process, on any thread), so that
+  // the first font opened does not wait for it.
+  static void LoadLibraryAhead();
 
   float LineHeight(const std::string& fontFile, int size);
   float MeasureWidth(const std::string& fontFile, int size, std::string_view text);

@@ -224,6 +224,11 @@ int Application::Run(const std::string& firstScene) {
   return 0;
 }
 
+// The page has no thread to spare for it: the work is done at once.
+void Application::BesideStart(std::function<void()> work) {
+  if (work) work();
+}
+
 void Application::Impl::Frame() {
   AppLifecycle& life = *services.life;
   if (!left && (services.appInfo->QuitRequested() || life.QuitRequested())) {
