@@ -432,10 +432,11 @@ bool Application::Start() {
     if (!m.prefetchFiles.empty()) m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles);
   }
   if (!m.options.headless) {
-    // SDL_ttf and its eight libraries load beside the rest of the start; the
-    // first text laid out then finds them loaded.
-    BesideStart(TextEngine::LoadLibraryAhead);
     m.BeginWindow();
+    // SDL_ttf and its eight libraries load beside the rest of the start (after
+    // SDL's own start on this thread, which waits for any library loading);
+    // the first text laid out then finds them loaded.
+    BesideStart(TextEngine::LoadLibraryAhead);
   }
   m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
   if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");

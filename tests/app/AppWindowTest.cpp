@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
 #include <functional>
 #include <vector>
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/Application.h"
 #include "engine/input/PointerInput.h"
+#include "engine/net/Http.h"
 #include "engine/screen/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -236,6 +242,109 @@ TEST(AppWindow, TheWindowOpensBesideTheFirstSceneAndPutsTheEnvironmentBack) {
     setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
   else
     unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(dir);
+}
+
+// Asks for a file as its scene starts, as the first scene's services do, and
+// notes whether the client held it then and while the first frame was drawn,
+// and in which world step the answer arrived.
+class RequestProbe : public engine::Graphic {
+ public:
+  struct Notes {
+    bool heldAtStart = false, heldAtFirstDraw = false;
+    int draws = 0, answeredInStep = 0;
+    std::string text;
+  };
+  RequestProbe(std::string url, Notes* notes) : url_(std::move(url)), notes_(notes) {}
+  void Start() override {
+    auto& http = GetWorld()->Service<engine::HttpClient>();
+    request_ = http.Get(url_);
+    notes_->heldAtStart = http.Held();
+  }
+  void Update() override {
+    ++steps_;
+    if (request_ && request_->IsDone() && notes_->answeredInStep == 0) {
+      notes_->answeredInStep = steps_;
+      notes_->text = request_->Response().text;
+    }
+    if (notes_->answeredInStep > 0 || steps_ > 300) {
+      SDL_Event q{};
+      q.type = SDL_QUIT;
+      SDL_PushEvent(&q);
+    }
+  }
+  void Draw(engine::DrawContext&) override {
+    if (notes_->draws++ == 0) notes_->heldAtFirstDraw = GetWorld()->Service<engine::HttpClient>().Held();
+  }
+
+ private:
+  std::string url_;
+  Notes* notes_;
+  engine::HttpRequestHandle request_;
+  int steps_ = 0;
+};
+
+// A request asked for while the window's first frame is made waits until that
+// frame is shown (loading libcurl meanwhile would hold up the start), and then
+// goes out and is answered as usual.
+TEST(AppWindow, RequestsOfTheFirstFrameGoOutOnceItIsShown) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const fs::path dir = fs::temp_directory_path() / ("quenby-window-requests-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "answer.txt") << "hello";
+  {
+    engine::LaunchOptions o;
+    o.dataDir = (dir / "data").string();
+    o.resourceDir = QUENBY_RESOURCE_DIR;
+    o.width = 360;
+    o.height = 640;
+    engine::Application app(o, "");
+    ASSERT_TRUE(app.Start());
+    RequestProbe::Notes notes;
+    engine::World& world = app.GetWorld();
+    world.RegisterScene("Requests", [&](engine::World& w) {
+      w.CreateNode("Probe")->AddComponent<RequestProbe>("file://" + (dir / "answer.txt").string(), &notes);
+    });
+    EXPECT_EQ(app.Run("Requests"), 0);
+    if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    EXPECT_TRUE(notes.heldAtStart);
+    EXPECT_TRUE(notes.heldAtFirstDraw) << "nothing is fetched before the first frame is shown";
+    EXPECT_GE(notes.draws, 1);
+    EXPECT_GT(notes.answeredInStep, 1);
+    EXPECT_EQ(notes.text, "hello") << "the request went out after the first frame";
+    EXPECT_FALSE(world.Service<engine::HttpClient>().Held());
+  }
+  fs::remove_all(dir);
+}
+
+// Work handed to BesideStart runs on a thread of its own while the start goes
+// on, and is over before the application is.
+TEST(AppWindow, StartWorkRunsBesideAndEndsBeforeTheApplication) {
+  const fs::path dir = fs::temp_directory_path() / ("quenby-beside-start-test-" + std::to_string(getpid()));
+  std::promise<void> go;
+  std::shared_future<void> started = go.get_future().share();
+  std::atomic<bool> done{false};
+  std::thread::id ranOn;
+  {
+    engine::LaunchOptions o;
+    o.headless = true;
+    o.dataDir = dir.string();
+    o.resourceDir = QUENBY_RESOURCE_DIR;
+    engine::Application app(o, "");
+    app.BesideStart([&, started] {
+      started.wait();
+      // As long as loading a library takes: far longer than the end of an
+      // application that would not wait.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      ranOn = std::this_thread::get_id();
+      done = true;
+    });
+    ASSERT_TRUE(app.Start());
+    EXPECT_FALSE(done) << "the start does not wait for it";
+    go.set_value();
+  }
+  EXPECT_TRUE(done) << "the application waited for it";
+  EXPECT_NE(ranOn, std::this_thread::get_id());
   fs::remove_all(dir);
 }
 

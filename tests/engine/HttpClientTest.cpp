@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -404,6 +405,65 @@ TEST_F(HttpClientTest, GoneOwnerGetsNoCallback) {
   EXPECT_EQ(goneCalls, 0);
   EXPECT_EQ(aliveCalls, 1);
   EXPECT_TRUE(r1->IsDone()) << "the handle still gets its answer";
+}
+
+// Threads of this process now (the workers of a client are made with its first transfer).
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// While held, requests wait without a transfer: no worker thread is made and
+// no server is asked, until a release (or a wait for the answers) sends them.
+TEST_F(HttpClientTest, HeldRequestsWaitForTheRelease) {
+  std::atomic<int> asked{0};
+  CannedServer counting([&asked](const std::string& path, const std::atomic<bool>& stop) {
+    ++asked;
+    return CannedRoutes(path, stop);
+  });
+  for (bool releaseByWait : {false, true}) {
+    SCOPED_TRACE(releaseByWait ? "released by WaitUntilIdle" : "released by Release");
+    asked = 0;
+    HttpClient http;
+    http.Hold();
+    EXPECT_TRUE(http.Held());
+    const int threads = ThreadCount();
+    int calls = 0;
+    auto fromServer = http.Get(counting.Base() + "/ok", {}, [&](const HttpResponse&) { ++calls; });
+    auto fromFile = http.Get("file://" + okFile_, {}, [&](const HttpResponse&) { ++calls; });
+    auto bad = http.Get("");  // nothing to fetch: fails as ever in the next frame
+    EXPECT_EQ(ThreadCount(), threads) << "no worker while held";
+    http.Poll();
+    EXPECT_TRUE(bad->IsDone());
+    EXPECT_FALSE(fromServer->IsDone());
+    EXPECT_FALSE(fromFile->IsDone());
+    EXPECT_EQ(http.Pending(), 2u);
+    EXPECT_EQ(asked, 0);
+    if (releaseByWait) {
+      EXPECT_TRUE(http.WaitUntilIdle(5));
+    } else {
+      http.Release();
+      Pump(http);
+    }
+    EXPECT_FALSE(http.Held());
+    ASSERT_TRUE(fromServer->IsDone());
+    EXPECT_EQ(fromServer->Response().text, "hello");
+    ASSERT_TRUE(fromFile->IsDone());
+    EXPECT_EQ(fromFile->Response().text, "hello");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(asked, 1);
+  }
+  // A client that ends while held drops what waits, without a call back.
+  asked = 0;
+  int dropped = 0;
+  {
+    HttpClient http;
+    http.Hold();
+    http.Get(counting.Base() + "/ok", {}, [&](const HttpResponse&) { ++dropped; });
+  }
+  EXPECT_EQ(dropped, 0);
+  EXPECT_EQ(asked, 0);
 }
 
 TEST_F(HttpClientTest, CancelAndShutdownStopRunningTransfers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "profile/Security.h"
 
@@ -49,6 +50,21 @@ TEST(SecurityTest, KnownEnvelopesDecrypt) {
       {"1NaKsopEOiBJ" "Quenby0123456789" "OybWdwboEs+AIt8aOgD4+tZhbPzuIWY=", "<a>\xC3\x9Cn\xC3\xAF" "code</a>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Security::Decrypt(c.envelope), c.plain) << c.envelope;
+}
+
+// The start sets the cipher up on a thread of its own while the first records
+// are read and written on the main thread: both sides keep their results.
+TEST(SecurityTest, PreparingBesideReadsAndWritesChangesNoResult) {
+  const std::string known = "edNE8iBr" "Quenby0123456789" "8U7qiJNZ4TDn1Q==";
+  std::thread beside([] {
+    for (int i = 0; i < 20; ++i) Security::Prepare();
+  });
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(Security::Decrypt(known), "hello");
+    EXPECT_EQ(Security::Decrypt(Security::Encrypt("record " + std::to_string(i))), "record " + std::to_string(i));
+  }
+  beside.join();
+  EXPECT_EQ(Security::Decrypt(known), "hello");
 }
 
 TEST(SecurityTest, MalformedEnvelopesAreRefused) {
