@@ -26,32 +26,7 @@ Rect Meet(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-// The parts of `p` outside `a`, at most four.
-void Subtract(const Rect& p, const Rect& a, std::vector<Rect>& out) {
-  if (!Overlap(p, a)) {
-    out.push_back(p);
-    return;
-  }
-  const float x0 = p.x, x1 = p.x + p.w, y0 = p.y, y1 = p.y + p.h;
-  const float ax0 = std::max(a.x, x0), ax1 = std::min(a.x + a.w, x1);
-  const float ay0 = std::max(a.y, y0), ay1 = std::min(a.y + a.h, y1);
-  if (ay0 > y0) out.push_back({x0, y0, p.w, ay0 - y0});
-  if (ay1 < y1) out.push_back({x0, ay1, p.w, y1 - ay1});
-  if (ax0 > x0) out.push_back({x0, ay0, ax0 - x0, ay1 - ay0});
-  if (ax1 < x1) out.push_back({ax1, ay0, x1 - ax1, ay1 - ay0});
-}
-
-// The whole pixels inside `r`: pieces cut along these edges meet without
-// overlapping once the target rounds a clip rectangle outwards.
-Rect Inner(const Rect& r) {
-  const float x0 = std::ceil(r.x), y0 = std::ceil(r.y);
-  const float x1 = std::floor(r.x + r.w), y1 = std::floor(r.y + r.h);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 constexpr int kTile = 32;
-// A call is cut into at most about this many pieces around the calls covering it.
-constexpr std::size_t kMaxPieces = 8;
 // Beyond this share of the screen a whole frame is as cheap as the parts.
 constexpr float kWholeShare = 0.6f;
 constexpr std::size_t kMaxRects = 24;
@@ -105,16 +80,6 @@ bool FrameRecorder::Damage(std::vector<Rect>& out) {
   while (prefix < n && prefix < m && SameCall(now, prefix, old, prefix)) ++prefix;
   std::size_t suffix = 0;
   while (suffix < n - prefix && suffix < m - prefix && SameCall(now, n - 1 - suffix, old, m - 1 - suffix)) ++suffix;
-  // A call that stayed the same keeps what the target reported about it.
-  auto inherit = [&](std::size_t k, std::size_t j) {
-    Call& c = frame_.calls[k];
-    const Call& o = old.calls[j];
-    c.known = o.known;
-    c.clipExact = o.clipExact;
-    c.cover = o.cover;
-  };
-  for (std::size_t k = 0; k < prefix; ++k) inherit(k, k);
-  for (std::size_t k = 0; k < suffix; ++k) inherit(n - 1 - k, m - 1 - k);
   const int cols = (now.width + kTile - 1) / kTile, rows = (now.height + kTile - 1) / kTile;
   if (cols <= 0 || rows <= 0) return false;
   std::vector<unsigned char> tiles(static_cast<std::size_t>(cols) * rows, 0);
@@ -131,10 +96,7 @@ bool FrameRecorder::Damage(std::vector<Rect>& out) {
   if (midNow == midOld) {
     // The same number of calls in between: most stayed, some changed in place.
     for (std::size_t k = prefix; k < prefix + midNow; ++k) {
-      if (SameCall(now, k, old, k)) {
-        inherit(k, k);
-        continue;
-      }
+      if (SameCall(now, k, old, k)) continue;
       // A changed clip changes what the following calls show: their bounds
       // (which hold the clip) differ too, so they mark their own areas.
       mark(now.calls[k]);
@@ -199,18 +161,9 @@ void FrameRecorder::Replay(const Rect* within) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     target_.DrawTriangles(nullptr, v, 4, kQuad, 6);
   }
-  // The calls known to cover part of the rectangle, in drawing order.
-  covers_.clear();
-  if (within)
-    for (std::size_t k = 0; k < frame_.calls.size(); ++k) {
-      const Call& c = frame_.calls[k];
-      if (c.kind != Call::Triangles || !c.known || c.cover.w <= 0) continue;
-      const Rect area = Inner(Meet(c.cover, *within));
-      if (area.w > 0 && area.h > 0) covers_.emplace_back(k, area);
-    }
-  Rect clip = within ? *within : Rect{};
+  Rect clip{};
   for (std::size_t k = 0; k < frame_.calls.size(); ++k) {
-    Call& c = frame_.calls[k];
+    const Call& c = frame_.calls[k];
     switch (c.kind) {
       case Call::Clip:
         if (within) {
@@ -221,67 +174,15 @@ void FrameRecorder::Replay(const Rect* within) {
         }
         break;
       case Call::NoClip:
-        if (within) clip = *within;
         target_.SetClipRect(within);
         break;
       case Call::Triangles:
         if (within && !Overlap(c.bounds, *within)) break;
-        if (within && !covers_.empty() && covers_.back().first > k) {
-          DrawCovered(k, *within, clip);
-          break;
-        }
         target_.DrawTriangles(c.texture, frame_.vertices.data() + c.firstVertex, c.vertexCount,
                               frame_.indices.data() + c.firstIndex, c.indexCount);
-        Learn(c);
         break;
     }
   }
-}
-
-void FrameRecorder::DrawCovered(std::size_t k, const Rect& within, const Rect& clip) {
-  Call& c = frame_.calls[k];
-  const Rect whole = Meet(c.bounds, within);
-  pieces_.assign(1, whole);
-  bool cut = false;
-  for (const auto& [j, area] : covers_) {
-    if (j <= k || !Overlap(area, whole)) continue;
-    if (pieces_.size() >= kMaxPieces) break;  // drawing a little more is still right
-    cut_.clear();
-    for (const Rect& p : pieces_) Subtract(p, area, cut_);
-    pieces_.swap(cut_);
-    cut = true;
-    if (pieces_.empty()) break;
-  }
-  auto draw = [&] {
-    target_.DrawTriangles(c.texture, frame_.vertices.data() + c.firstVertex, c.vertexCount,
-                          frame_.indices.data() + c.firstIndex, c.indexCount);
-    Learn(c);
-  };
-  if (!cut) {
-    draw();
-    return;
-  }
-  if (pieces_.empty()) {
-    ++covered_;  // every pixel of it is drawn over
-    return;
-  }
-  if (!c.clipExact) {
-    draw();  // cut, it could differ at the cut edges
-    return;
-  }
-  ++covered_;
-  for (const Rect& p : pieces_) {
-    target_.SetClipRect(&p);
-    draw();
-  }
-  target_.SetClipRect(&clip);
-}
-
-void FrameRecorder::Learn(Call& c) {
-  const DrawReport r = target_.LastDraw();
-  c.known = true;
-  c.clipExact = r.clipExact;
-  c.cover = r.cover.w > 0 && r.cover.h > 0 ? Meet(r.cover, c.bounds) : Rect{};
 }
 
 bool FrameRecorder::ChangedSinceShown() const {
@@ -289,7 +190,6 @@ bool FrameRecorder::ChangedSinceShown() const {
 }
 
 void FrameRecorder::Show(bool whole) {
-  covered_ = 0;
   if (!whole && target_.KeepsPixels() && Damage(damage_)) {
     target_.BeginPartialFrame();
     for (const Rect& r : damage_) Replay(&r);

@@ -23,13 +23,10 @@
 // clipped, leaving out the calls that lie outside it. A pulsing button, a
 // dragged run or a flying card costs its own area, not the window's.
 //
-// Within a rectangle, a call is also left out where later calls of the frame
-// cover it with pixels that do not depend on what lies under them (the felt
-// under the cards, a card under the next one of its column): the target
-// reports what each call covered and whether it can be cut exactly
-// (Renderer::LastDraw), and a call that stays the same from frame to frame
-// keeps what was learnt about it. A call that cannot be cut exactly is drawn
-// whole within the rectangle unless it is covered entirely.
+// Within a rectangle every call that reaches into it is handed on, clipped
+// to it: leaving out what later calls cover (the felt under the cards, a card
+// under the next one of its column) is the target's job, which knows the
+// pixels (the software renderer's draw queue, DrawQueue.h).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -53,8 +50,6 @@ class FrameRecorder : public Renderer {
   std::size_t CallCount() const { return frame_.calls.size(); }
   // The rectangles the last Show redrew (world pixels); empty after a whole frame.
   const std::vector<Rect>& LastDamage() const { return damage_; }
-  // Calls of the last Show left out, or cut smaller, because later calls cover them (tests).
-  std::size_t CoveredLastShow() const { return covered_; }
 
   void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
@@ -79,11 +74,6 @@ class FrameRecorder : public Renderer {
     // a pixel for filtering, within the clip rectangle in force); clips: the
     // rectangle.
     Rect bounds{};
-    // What the target reported when it last drew this call (see LastDraw):
-    // `cover` already within the clip rectangle in force.
-    bool known = false;
-    bool clipExact = false;
-    Rect cover{};
   };
   struct Frame {
     Color clear{};
@@ -100,10 +90,6 @@ class FrameRecorder : public Renderer {
   // frame is to be drawn.
   bool Damage(std::vector<Rect>& out);
   void Replay(const Rect* within);
-  // Draws call `k` of frame_ within `within` (clip `clip` in force), leaving
-  // out what later calls cover.
-  void DrawCovered(std::size_t k, const Rect& within, const Rect& clip);
-  void Learn(Call& c);
   std::shared_ptr<Texture> Remember(std::shared_ptr<Texture> t);
 
   Renderer& target_;
@@ -115,10 +101,6 @@ class FrameRecorder : public Renderer {
   bool clipOn_ = false;  // while recording: the clip rectangle in force
   Rect clipNow_{};
   std::vector<Rect> damage_;
-  std::size_t covered_ = 0;
-  // Per rectangle: the covering calls of the frame (index, area), and scratch.
-  std::vector<std::pair<std::size_t, Rect>> covers_;
-  std::vector<Rect> pieces_, cut_;
   // Every texture handed out, to keep the ones a frame draws with.
   std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
   std::size_t pruneAt_ = 64;

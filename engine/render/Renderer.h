@@ -64,17 +64,6 @@ class Renderer {
   virtual void BeginPartialFrame() {}
   virtual void EndPartialFrame(const Rect* rects, int count) { EndFrame(); }
 
-  // What the last DrawTriangles call put on the target, for a caller that
-  // replays frames in parts: `cover` is the area (world pixels, whole pixels)
-  // whose new pixels do not depend on what lay underneath (w = 0: none), and
-  // `clipExact` says that the call cut by any clip rectangle draws exactly the
-  // pixels of the uncut call inside it. Both hold whatever clip was in force.
-  struct DrawReport {
-    Rect cover{};
-    bool clipExact = false;
-  };
-  virtual DrawReport LastDraw() const { return {}; }
-
  protected:
   // Every texture made so far is gone: caches keyed on the old id drop theirs.
   void RenewId() { id_ = NextId(); }

@@ -30,8 +30,10 @@ class SdlTexture : public Texture {
   int Height() const override { return h_; }
   SDL_Texture* Native() const { return texture_; }
   bool Opaque() const { return opaque_; }
-  // See OpaqueInset (software renderer).
+  // See OpaqueInset and OpaqueBand (software renderer).
   int Inset() const { return inset_; }
+  int Band() const { return band_; }
+  void SetBand(int band) { band_ = band; }
   // The software renderer's textures can be locked to read their pixels
   // (scaled, tinted and smaller copies are made from them): no second copy of
   // a picture is kept once it is a texture.
@@ -44,6 +46,7 @@ class SdlTexture : public Texture {
     SDL_Texture* texture;
     int w, h;
     int inset = -1;
+    int band = -1;
   };
   static constexpr int kMaxLevels = 4;
   // Level 1 = half size; nullptr when it cannot be made. A lockable texture
@@ -59,6 +62,7 @@ class SdlTexture : public Texture {
   int w_, h_;
   bool opaque_;
   int inset_;
+  int band_ = -1;
   bool lockable_;
   SdlRenderer* owner_;
   std::weak_ptr<bool> ownerAlive_;
@@ -265,11 +269,12 @@ const SdlTexture::Level* SdlTexture::LevelAt(int level, SDL_Renderer* renderer) 
     }
     SDL_Texture* t = half ? MakeTexture(renderer, half, true) : nullptr;
     const int inset = t ? OpaqueInset(half) : -1;
+    const int band = inset > 0 ? OpaqueBand(half) : -1;
     if (half) SDL_FreeSurface(half);
     if (!t) return nullptr;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    levels_.push_back({t, tw, th, inset});
+    levels_.push_back({t, tw, th, inset, band});
   }
   return &levels_[level - 1];
 }
@@ -417,6 +422,7 @@ std::shared_ptr<Texture> SdlRenderer::Wrap(SDL_Surface* s) {
   const int w = s->w, h = s->h;
   std::shared_ptr<SdlTexture> out;
   if (t) out = std::make_shared<SdlTexture>(t, w, h, opaque, inset, software_, this, alive_);
+  if (out && inset > 0) out->SetBand(OpaqueBand(s));
   // The accelerated renderer filters only between neighbouring pixels: a
   // picture drawn far below its size (cards in a small window) would shimmer
   // and lose thin lines, so box-filtered smaller copies are made now, while the
@@ -464,7 +470,15 @@ void SdlRenderer::BeginFrame(Color clear) {
   batchIndices_.clear();
   batchTexture_ = nullptr;
   frameCalls_ = 0;
+  leftOut_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The software renderer's clear waits in the queue: what covers the whole
+  // window (a background picture) hides it.
+  if (SDL_Surface* target = DirectTarget()) {
+    queue_.AddSolid({0, 0, target->w, target->h}, 0, 0, target->w, target->h,
+                    SDL_MapRGBA(target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)));
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(renderer_);
 }
@@ -476,6 +490,7 @@ void SdlRenderer::BeginPartialFrame() {
   batchIndices_.clear();
   batchTexture_ = nullptr;
   frameCalls_ = 0;
+  leftOut_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -664,8 +679,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   if (a == 0) return true;
   const SDL_FRect dst{x0, height_ - y1, x1 - x0, y1 - y0};
   if (!tex) {
-    if (a != 255 && software_ && BlendFillSoftware(dst, r, g, b, a)) {
-      ReportDraw(nullptr, true);
+    if (software_ && (a == 255 ? SolidFillSoftware(dst, r, g, b) : BlendFillSoftware(dst, r, g, b, a))) {
       ++frameCalls_;
       return true;
     }
@@ -680,7 +694,6 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
       area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
       if (area.w > 0 && area.h > 0) SDL_RenderFillRect(renderer_, &area);
-      ReportDraw(a == 255 ? &area : nullptr, true);
     } else {
       SDL_RenderFillRectF(renderer_, &dst);
     }
@@ -697,7 +710,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
   SDL_Texture* native = tex->Native();
   const bool lockable = tex->Lockable();
   int texW = tex->Width(), texH = tex->Height();
-  int nativeInset = tex->Inset();
+  int nativeInset = tex->Inset(), nativeBand = tex->Band();
   if (tex->HasLevels()) {
     const float onScreenU = transposed ? dst.h : dst.w, onScreenV = transposed ? dst.w : dst.h;
     float factor = std::max(onScreenU / std::max(1e-3f, (su1 - su0) * texW),
@@ -713,6 +726,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
         texW = l->w;
         texH = l->h;
         nativeInset = l->inset;
+        nativeBand = l->band;
       }
     }
   }
@@ -751,8 +765,9 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     SDL_Texture* use = native;
     SDL_Rect from = src;
     bool temporary = false;
-    int inset = from.x == 0 && from.y == 0 && from.w == texW && from.h == texH ? nativeInset : -1;
-    int band = -1;  // known for prepared copies
+    const bool wholePicture = from.x == 0 && from.y == 0 && from.w == texW && from.h == texH;
+    int inset = wholePicture ? nativeInset : -1;
+    int band = wholePicture ? nativeBand : -1;
     if (w != src.w || h != src.h || tinted) {
       int copyInset = -1;
       if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, copyInset, &band)) {
@@ -767,11 +782,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     const bool opaque = tex->Opaque() && a == 255;
     const bool plainColour = !modulate || (r & g & b & a) == 255;
     const bool oneToOne = from.w == w && from.h == h;
-    if (plainColour && oneToOne && CopyDirect(use, from, at, opaque ? 0 : inset)) {
-      // The opaque part, as the copies below report it.
-      const bool framed = !opaque && inset > 0 && w > 4 * inset && h > 4 * inset && w * h >= 1024;
-      const SDL_Rect inside{x0 + inset, y0 + inset, w - 2 * inset, h - 2 * inset};
-      ReportDraw(opaque ? &at : framed ? &inside : nullptr, true);
+    if (plainColour && oneToOne && CopyDirect(use, from, at, opaque ? 0 : inset, opaque ? 0 : inset > 0 ? band : -1)) {
       if (temporary) Retire(use);
       ++frameCalls_;
       return true;
@@ -783,13 +794,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       // picture is the same as one blended copy.
       const int k = inset;
       const SDL_Rect inSrc{k, k, w - 2 * k, h - 2 * k}, inDst{x0 + k, y0 + k, w - 2 * k, h - 2 * k};
-      // What it covers: the inside, or the rows between its corners from edge
-      // to edge when those are opaque (the next card of a column then hides
-      // the sides of this one too).
-      const SDL_Rect rows{x0, y0 + band, w, h - 2 * band};
-      const SDL_Rect& cover = band >= 0 ? rows : inDst;
       if (oneToOne && software::FramedRect(renderer_, use, from, DirectTarget(), x0, y0, k)) {
-        ReportDraw(&cover, true);
         if (temporary) SDL_DestroyTexture(use);
         ++frameCalls_;
         return true;
@@ -806,7 +811,6 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       for (const auto& part : parts)
         if (!oneToOne || !software::BlendRect(renderer_, use, part[0], DirectTarget(), part[1].x, part[1].y))
           SDL_RenderCopy(renderer_, use, &part[0], &part[1]);
-      ReportDraw(oneToOne ? &inDst : nullptr, oneToOne);
     } else {
       const bool direct = plainColour && oneToOne &&
                           (opaque ? software::CopyRect(renderer_, use, from, DirectTarget(), x0, y0)
@@ -815,7 +819,6 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
         SDL_SetTextureBlendMode(use, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, use, &from, &at);
       }
-      ReportDraw(oneToOne && opaque ? &at : nullptr, oneToOne);
     }
     if (temporary) SDL_DestroyTexture(use);  // runs the queued copy first
     ++frameCalls_;
@@ -851,31 +854,15 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       }
     if (quads) {
       int local[6];
-      // A mesh of several quads is cut exactly when each is; only a single
-      // quad reports what it covers.
-      DrawReport all{{}, true};
       for (int q = 0; q < vertexCount / 4; ++q) {
         for (int i = 0; i < 6; ++i) local[i] = indices[q * 6 + i] - q * 4;
-        lastDraw_ = {};
         if (!DrawQuadFast(tex, vertices + q * 4, local) && !DrawQuadAffine(tex, vertices + q * 4, local))
           AddGeometry(tex, vertices + q * 4, 4, local, 6);
-        all.clipExact = all.clipExact && lastDraw_.clipExact;
-        if (vertexCount == 4) all.cover = lastDraw_.cover;
       }
-      lastDraw_ = all;
       return;
     }
   }
-  lastDraw_ = {};
   AddGeometry(tex, vertices, vertexCount, indices, indexCount);
-}
-
-void SdlRenderer::ReportDraw(const SDL_Rect* cover, bool clipExact) {
-  lastDraw_.clipExact = clipExact;
-  lastDraw_.cover = {};
-  if (cover && cover->w > 0 && cover->h > 0)
-    lastDraw_.cover = {static_cast<float>(cover->x), static_cast<float>(height_ - cover->y - cover->h),
-                       static_cast<float>(cover->w), static_cast<float>(cover->h)};
 }
 
 SDL_Surface* SdlRenderer::DirectTarget() {
@@ -1040,7 +1027,28 @@ bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint
   return true;
 }
 
-bool SdlRenderer::CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset) {
+bool SdlRenderer::SolidFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_Surface* target = DirectTarget();
+  if (!target) return false;
+  // Edges rounded as a picture's are (see DrawQuadFast).
+  SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
+  area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
+  area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&area, &bounds, &out)) return true;
+  // The value SDL's own fill would store.
+  queue_.AddSolid({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, out.x, out.y, out.w, out.h,
+                  SDL_MapRGBA(target->format, r, g, b, 255));
+  return true;
+}
+
+bool SdlRenderer::CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset, int band) {
   SDL_Surface* target = DirectTarget();
   if (!target || from.w != at.w || from.h != at.h) return false;
   SDL_Rect bounds{0, 0, target->w, target->h};
@@ -1056,7 +1064,7 @@ bool SdlRenderer::CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const S
   if (SDL_LockTexture(picture, &from, &texels, &pitch) != 0) return false;
   SDL_UnlockTexture(picture);  // the pixels stay where they are (see DrawQuadAffine)
   queue_.AddCopy({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
-                  {static_cast<const std::uint32_t*>(texels), pitch / 4, from.w, from.h}, at.x, at.y, inset);
+                  {static_cast<const std::uint32_t*>(texels), pitch / 4, from.w, from.h}, at.x, at.y, inset, band);
   return true;
 }
 
@@ -1066,6 +1074,7 @@ void SdlRenderer::DrawQueued() {
     if (SDL_Surface* target = DirectTarget()) {
       if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
       queue_.Draw(static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, target->h);
+      leftOut_ += queue_.PixelsCovered();
       if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     }
     queue_.Clear();

@@ -61,10 +61,10 @@ class SdlRenderer : public Renderer {
   void BeginPartialFrame() override;
   // A window shows only these rectangles (SDL_UpdateWindowSurfaceRects).
   void EndPartialFrame(const Rect* rects, int count) override;
-  // Rectangle copies and flat fills of the software renderer are reported
-  // (drawn one to one they are cut exactly; opaque ones and the inside of
-  // mostly opaque ones cover what lies under them).
-  DrawReport LastDraw() const override { return lastDraw_; }
+  // Pixels of the pictures and fills the software renderer drew itself that
+  // were left out since the frame began, because later ones cover them (see
+  // DrawQueue.h; tests, benchmarks).
+  std::int64_t PixelsLeftOut() const { return leftOut_; }
 
   // Follows a window resize (window mode: re-reads the output size; offscreen:
   // makes a new surface of this size).
@@ -98,8 +98,9 @@ class SdlRenderer : public Renderer {
   SDL_Surface* DirectTarget();
   // `from` of a lockable picture copied one to one to `at` (screen pixels)
   // straight into the software target, see PixelCopy.h; `inset` as
-  // OpaqueInset (0: opaque). False when the target cannot be drawn into.
-  bool CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset);
+  // OpaqueInset (0: opaque), `band` as OpaqueBand (-1: none). False when
+  // the target cannot be drawn into.
+  bool CopyDirect(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, int inset, int band);
   // What the software renderer draws itself waits in `queue_` (see
   // DrawQueue.h) until SDL is to draw something or the frame ends: these
   // draw it (after what SDL was given before) or drop it, then destroy the
@@ -111,6 +112,9 @@ class SdlRenderer : public Renderer {
   void Retire(SDL_Texture* t);
   bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
+  // An opaque flat rectangle, held in the queue like the pictures (it hides
+  // what lies under it and is hidden by what lies over it).
+  bool SolidFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b);
   void AddGeometry(const SdlTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                    int indexCount);
   // The picture's `src` part at w x h pixels, multiplied by the tint `rgba`;
@@ -138,9 +142,7 @@ class SdlRenderer : public Renderer {
   std::vector<int> batchIndices_;
   int batchVertexCount_ = 0;
   int frameCalls_ = 0, lastFrameCalls_ = 0;
-  DrawReport lastDraw_;
-  // Sets lastDraw_ from a rectangle drawn on the screen (y down).
-  void ReportDraw(const SDL_Rect* cover, bool clipExact);
+  std::int64_t leftOut_ = 0;
   std::map<std::string, std::weak_ptr<Texture>> fileCache_;
   std::shared_ptr<PicturePrefetch> prefetch_;
   std::vector<std::string> loadedFiles_;

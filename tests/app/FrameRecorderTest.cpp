@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SdlRenderer.h"
+
 namespace {
 
 using engine::Color;
@@ -188,14 +190,9 @@ TEST(FrameRecorder, FollowsTheTargetWhenItsTexturesAreLost) {
   EXPECT_TRUE(rec.ChangedSinceShown());
 }
 
-// A target that keeps its pixels and reports what each draw covers: textures
-// named in `kinds` are opaque (they cover their rectangle) and/or cut exactly.
-class CoverTarget : public FakeTarget {
+// A target that keeps its pixels and logs each draw with the clip rectangle in force.
+class KeepingTarget : public FakeTarget {
  public:
-  struct Kind {
-    std::string name;
-    bool opaque = false, exact = true;
-  };
   struct Draw {
     std::string name;
     bool clipped = false;
@@ -209,20 +206,10 @@ class CoverTarget : public FakeTarget {
     clipped = r != nullptr;
     if (r) clip = *r;
   }
-  void DrawTriangles(const Texture* t, const Vertex* v, int n, const int*, int) override {
-    const auto it = kinds.find(t);
-    last = {};
-    if (it == kinds.end()) return;  // the recorder's own clear
-    draws.push_back({it->second.name, clipped, clip});
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < n; ++i) {
-      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
-      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
-    }
-    last.clipExact = it->second.exact;
-    if (it->second.opaque) last.cover = {x0, y0, x1 - x0, y1 - y0};
+  void DrawTriangles(const Texture* t, const Vertex*, int, const int*, int) override {
+    const auto it = names.find(t);
+    draws.push_back({it == names.end() ? "clear" : it->second, clipped, clip});
   }
-  DrawReport LastDraw() const override { return last; }
   std::vector<Draw> DrawsOf(const std::string& name) const {
     std::vector<Draw> out;
     for (const Draw& d : draws)
@@ -230,17 +217,21 @@ class CoverTarget : public FakeTarget {
     return out;
   }
 
-  std::map<const Texture*, Kind> kinds;
+  std::map<const Texture*, std::string> names;
   std::vector<Draw> draws;
   bool clipped = false;
   Rect clip{};
-  DrawReport last;
 };
 
 void Box(engine::Renderer& r, const Texture* t, float x, float y, float w, float h) {
   Vertex v[4];
   const engine::Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  for (int i = 0; i < 4; ++i) v[i].position = corners[i];
+  const engine::Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = corners[i];
+    v[i].color = Color::White();
+    v[i].uv = uv[i];
+  }
   r.DrawTriangles(t, v, 4, kQuad, 6);
 }
 
@@ -248,18 +239,21 @@ bool Meets(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Felt, then under a card a translucent place, a picture it hides entirely and
-// a soft shadow that cannot be cut exactly; a piece moving beside the card
-// makes the next frame redraw the tiles around both.
-TEST(FrameRecorder, LeavesOutWhatLaterOpaquePicturesCover) {
-  CoverTarget target;
+bool Inside(const Rect& a, const Rect& in) {
+  return a.x >= in.x && a.y >= in.y && a.x + a.w <= in.x + in.w && a.y + a.h <= in.y + in.h;
+}
+
+// Felt, a card with a place and a picture under it, a piece moving beside the
+// card, and a picture far away: the next frame redraws the tiles around the
+// piece, where every call reaching into them is handed on clipped to them
+// (what the card covers is the target's to leave out), and nothing else.
+TEST(FrameRecorder, HandsEveryCallOfARedrawnRectangleOnClippedToIt) {
+  KeepingTarget target;
   FrameRecorder rec(target);
   std::map<std::string, std::shared_ptr<Texture>> tex;
-  for (const CoverTarget::Kind& k : {CoverTarget::Kind{"felt", true}, CoverTarget::Kind{"place"},
-                                     CoverTarget::Kind{"hidden"}, CoverTarget::Kind{"shadow", false, false},
-                                     CoverTarget::Kind{"card", true}, CoverTarget::Kind{"mover"}}) {
-    tex[k.name] = rec.LoadTexture(k.name);
-    target.kinds[tex[k.name].get()] = k;
+  for (const char* name : {"felt", "place", "hidden", "card", "mover", "far"}) {
+    tex[name] = rec.LoadTexture(name);
+    target.names[tex[name].get()] = name;
   }
   const Rect card{20, 20, 20, 20};
   auto frame = [&](float moverX) {
@@ -267,42 +261,92 @@ TEST(FrameRecorder, LeavesOutWhatLaterOpaquePicturesCover) {
     Box(rec, tex["felt"].get(), 0, 0, 100, 100);
     Box(rec, tex["place"].get(), 20, 20, 20, 20);
     Box(rec, tex["hidden"].get(), 25, 25, 10, 10);
-    Box(rec, tex["shadow"].get(), 18, 18, 24, 24);
     Box(rec, tex["card"].get(), card.x, card.y, card.w, card.h);
     Box(rec, tex["mover"].get(), moverX, 20, 10, 20);
+    Box(rec, tex["far"].get(), 80, 80, 10, 10);
     rec.EndFrame();
     rec.Show();
   };
-  frame(60);  // whole: what each call covers is learnt
-  EXPECT_TRUE(rec.LastDamage().empty());
-  EXPECT_EQ(target.DrawsOf("hidden").size(), 1u);
-  frame(61);
+  frame(60);
+  EXPECT_TRUE(rec.LastDamage().empty()) << "the first frame is drawn whole";
+  EXPECT_EQ(target.draws.size(), 6u) << "every picture";
+  frame(50);
   ASSERT_EQ(rec.LastDamage().size(), 1u);
   const Rect within = rec.LastDamage()[0];
   ASSERT_TRUE(Meets(within, card)) << "the redrawn tiles reach into the card";
-
-  EXPECT_TRUE(target.DrawsOf("hidden").empty()) << "hidden entirely by the card";
-  for (const char* cut : {"felt", "place"}) {
-    const auto draws = target.DrawsOf(cut);
-    EXPECT_GE(draws.size(), 2u) << cut << " is drawn in pieces around the card";
-    for (const auto& d : draws) {
-      ASSERT_TRUE(d.clipped) << cut;
-      EXPECT_FALSE(Meets(d.clip, card)) << cut << " drawn under the card";
-      EXPECT_TRUE(Meets(d.clip, within)) << cut;
-    }
+  EXPECT_FALSE(Meets(within, Rect{80, 80, 10, 10}));
+  const auto clear = target.DrawsOf("clear");
+  ASSERT_EQ(clear.size(), 1u) << "the clear colour, within the rectangle";
+  EXPECT_TRUE(clear[0].clipped && Inside(clear[0].clip, within));
+  for (const char* name : {"felt", "place", "hidden", "card", "mover"}) {
+    const auto draws = target.DrawsOf(name);
+    ASSERT_EQ(draws.size(), 1u) << name;
+    EXPECT_TRUE(draws[0].clipped && Inside(draws[0].clip, within)) << name;
   }
-  const auto shadow = target.DrawsOf("shadow");
-  ASSERT_EQ(shadow.size(), 1u) << "a call that cannot be cut exactly is drawn whole";
-  EXPECT_TRUE(Meets(shadow[0].clip, card));
-  EXPECT_EQ(target.DrawsOf("card").size(), 1u);
-  EXPECT_EQ(target.DrawsOf("mover").size(), 1u);
-  EXPECT_EQ(rec.CoveredLastShow(), 3u) << "felt, place and the hidden picture";
+  EXPECT_TRUE(target.DrawsOf("far").empty()) << "outside the redrawn tiles";
+}
 
-  // Another partial frame: what was learnt stays with the calls that did not change.
-  frame(62);
-  ASSERT_FALSE(rec.LastDamage().empty());
-  EXPECT_TRUE(target.DrawsOf("hidden").empty());
-  EXPECT_EQ(rec.CoveredLastShow(), 3u);
+// A picture whose colours vary with the texel; `alpha` everywhere but its
+// transparent corners.
+std::shared_ptr<Texture> Picture(engine::Renderer& r, int w, int h, unsigned char alpha, int seed) {
+  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+      p[0] = static_cast<unsigned char>(seed * 40 + x * 5);
+      p[1] = static_cast<unsigned char>(seed * 70 + y * 3);
+      p[2] = static_cast<unsigned char>(x * y + seed);
+      p[3] = corner ? 0 : alpha;
+    }
+  return r.TextureFromRgba(px.data(), w, h);
+}
+
+// The same on the software renderer: the partial frame equals the frame drawn
+// whole, pixel for pixel, and what the card covers within the redrawn tiles
+// (the place, the picture under it, the felt and the clear colour) is left out.
+TEST(FrameRecorder, APartialFrameOnTheSoftwareRendererLeavesOutWhatTheCardCovers) {
+  constexpr int S = 100;
+  struct Scene {
+    std::shared_ptr<Texture> felt, place, hidden, card, mover;
+    explicit Scene(engine::Renderer& r)
+        : felt(Picture(r, S, S, 255, 1)), place(Picture(r, 20, 20, 120, 2)), hidden(Picture(r, 10, 10, 255, 3)),
+          card(Picture(r, 20, 20, 255, 4)), mover(Picture(r, 10, 20, 200, 5)) {}
+    void Draw(engine::Renderer& r, float moverX) const {
+      r.BeginFrame(Color::Rgb255(95, 175, 55));
+      Box(r, felt.get(), 0, 0, S, S);
+      Box(r, place.get(), 20, 20, 20, 20);
+      Box(r, hidden.get(), 25, 25, 10, 10);
+      Box(r, card.get(), 20, 20, 20, 20);
+      Box(r, mover.get(), moverX, 20, 10, 20);
+      r.EndFrame();
+    }
+  };
+  auto kept = engine::SdlRenderer::Offscreen(S, S);
+  ASSERT_TRUE(kept);
+  FrameRecorder rec(*kept);
+  const Scene scene(rec);
+  scene.Draw(rec, 60);
+  rec.Show();
+  scene.Draw(rec, 45);
+  rec.Show();
+  ASSERT_EQ(rec.LastDamage().size(), 1u) << "a partial frame";
+  // Under the card's opaque rows within the tiles: the clear, the felt, the
+  // place and the hidden picture, a card's area at least of each but the last.
+  EXPECT_GE(kept->PixelsLeftOut(), 3 * 20 * 16 + 100);
+
+  auto fresh = engine::SdlRenderer::Offscreen(S, S);
+  ASSERT_TRUE(fresh);
+  const Scene whole(*fresh);
+  whole.Draw(*fresh, 45);
+  std::vector<std::uint32_t> a, b;
+  ASSERT_TRUE(kept->ReadPixels(a));
+  ASSERT_TRUE(fresh->ReadPixels(b));
+  ASSERT_EQ(a.size(), b.size());
+  int wrong = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && wrong++ < 5) ADD_FAILURE() << "pixel " << i % S << "," << i / S;
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

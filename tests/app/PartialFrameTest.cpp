@@ -3,7 +3,7 @@
 // software surface that keeps its pixels (as the window does, so only what
 // changed is redrawn), and that surface is compared with the same frame
 // drawn whole on a fresh surface. Within a redrawn part, what later pictures
-// cover is left out.
+// cover is left out (by the software renderer's draw queue).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,8 +71,10 @@ class PartialFrames : public ::testing::TestWithParam<int> {
     drawer_->DrawFrame(app_->GetWorld(), kClear);
     if (recorder_->ChangedSinceShown()) {
       recorder_->Show();
-      if (!recorder_->LastDamage().empty()) ++partialShows_;
-      covered_ += recorder_->CoveredLastShow();
+      if (!recorder_->LastDamage().empty()) {
+        ++partialShows_;
+        leftOut_ += kept_->PixelsLeftOut();
+      }
     }
   }
   void Frames(int n) {
@@ -115,7 +117,7 @@ class PartialFrames : public ::testing::TestWithParam<int> {
   std::unique_ptr<engine::FrameRecorder> recorder_;
   std::unique_ptr<engine::SceneDrawer> drawer_;
   int partialShows_ = 0;
-  std::size_t covered_ = 0;  // calls left out or cut where later ones cover them
+  std::int64_t leftOut_ = 0;  // pixels left out where later pictures cover them
 };
 
 TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
@@ -141,11 +143,12 @@ TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
     if (i % 8 == 0) ExpectSameAsWhole("run going home, frame " + std::to_string(i));
   }
 
-  // The resting cards under the run were left out where the cards above them cover them.
-  EXPECT_GT(covered_, 100u);
+  // The resting cards under the run were left out where the cards above them
+  // cover them, and the felt under the cards (pixels of the partial frames).
+  EXPECT_GT(leftOut_, 4 * width_ * height_);
 
   // The stock deal: ten cards fly and turn over.
-  covered_ = 0;
+  leftOut_ = 0;
   Run("press " + At(655, 115));
   Frame();
   Run("release " + At(655, 115));
@@ -153,7 +156,7 @@ TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
     Frame();
     if (i % 6 == 0) ExpectSameAsWhole("stock deal, frame " + std::to_string(i));
   }
-  EXPECT_GT(covered_, 100u) << "the felt and the cards under the landing places are cut";
+  EXPECT_GT(leftOut_, 4 * width_ * height_) << "the felt and the cards under the landing places are cut";
   // Undo brings the row back onto the stock.
   Run("undo");
   for (int i = 0; i < 60; ++i) {
