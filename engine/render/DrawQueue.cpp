@@ -214,15 +214,10 @@ void DrawQueue::Hide(Item& it, int height, bool below) {
       for (int y = y0; y <= y1; ++y) {
         const int now = y == y1 ? 0 : y >= e0 && y < e1 && ca < cb ? 2 : y >= c0 && y < c1 && a < b ? 1 : 0;
         const size_t row = static_cast<size_t>(y);
-        if (now != last) {
-          if (y == y1) {
-            same_[row] = 0;
-            break;
-          }
-          same_[row] = 0;
-        }
+        if (now != last) same_[row] = 0;
+        if (y == y1) break;
         if (now != 0) {
-          if (now == last && same_[row]) {
+          if (same_[row]) {  // the row above had the same cover (else it was just cleared)
             const Run* from = &cover_[(row - 1) * kRuns];
             Run* to = &cover_[row * kRuns];
             const int n = runCount_[row] = runCount_[row - 1];

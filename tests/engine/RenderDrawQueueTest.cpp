@@ -162,6 +162,8 @@ TEST(DrawQueue, CoveredPartsAreLeftOut) {
     for (int x : {30, 32, 53, S - 22, S - 1}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF808080u) << x << "," << y;
     for (int x : {10, 29, 33, S - 2}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF0000FFu) << x << "," << y;
   }
+  // Below the squares the fill shows across the whole row again.
+  for (int x = 0; x < S; x += 5) EXPECT_EQ(px[static_cast<size_t>(30) * S + x], 0xFF808080u) << x << ",30";
 }
 
 }  // namespace

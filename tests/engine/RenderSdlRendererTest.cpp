@@ -579,5 +579,39 @@ TEST(SdlRenderer, FlatRectanglesAndPicturesMeetWithoutASeamAtFractionalEdges) {
   }
 }
 
+// The clear colour and opaque flat rectangles are set, not blended: the
+// stored pixel is the colour with its own alpha, as SDL's clear and fill
+// store it, and a clip rectangle keeps a fill inside it.
+TEST(SdlRenderer, ClearsAndOpaqueFillsStoreTheirColourAsItIs) {
+  auto r = SdlRenderer::Offscreen(40, 20);
+  ASSERT_TRUE(r);
+  const int quad[6] = {0, 1, 2, 0, 2, 3};
+  auto fill = [&](float x, float y, float w, float h, Color c) {
+    const Vertex v[4] = {{{x, y}, c, {0, 0}}, {{x + w, y}, c, {0, 0}}, {{x + w, y + h}, c, {0, 0}},
+                         {{x, y + h}, c, {0, 0}}};
+    r->DrawTriangles(nullptr, v, 4, quad, 6);
+  };
+  for (const float clearAlpha : {1.f, 0.5f}) {
+    r->BeginFrame(Color::Rgb255(10, 20, 30, static_cast<int>(std::lround(clearAlpha * 255))));
+    fill(0, 0, 20, 20, Color::Rgb255(200, 100, 50));
+    const Rect clip{20, 0, 10, 20};
+    r->SetClipRect(&clip);
+    fill(15, 5, 20, 10, Color::Rgb255(1, 2, 3));  // only x 20..29 shows
+    r->SetClipRect(nullptr);
+    r->EndFrame();
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(r->ReadPixels(px));
+    const std::uint32_t clear = (static_cast<std::uint32_t>(ToByteForTest(clearAlpha)) << 24) | 0x0A141Eu;
+    auto at = [&](int x, int yDown) { return px[static_cast<size_t>(yDown) * 40 + x]; };
+    EXPECT_EQ(at(5, 5), 0xFFC86432u) << clearAlpha;
+    EXPECT_EQ(at(19, 10), 0xFFC86432u) << "left of the clip the first fill stays, " << clearAlpha;
+    EXPECT_EQ(at(20, 10), 0xFF010203u) << clearAlpha;
+    EXPECT_EQ(at(29, 10), 0xFF010203u) << clearAlpha;
+    EXPECT_EQ(at(30, 10), clear) << "right of the clip the clear stays, " << clearAlpha;
+    EXPECT_EQ(at(25, 2), clear) << "above the second fill, " << clearAlpha;
+    EXPECT_EQ(at(35, 18), clear) << clearAlpha;
+  }
+}
+
 }  // namespace
 }  // namespace engine
