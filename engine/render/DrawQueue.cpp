@@ -101,6 +101,30 @@ inline void DrawQueue::Cover(int y, int a, int b) {
   runCount_[static_cast<size_t>(y)] = static_cast<std::uint8_t>(n);
 }
 
+// The row holding the runs of row y (y itself or the nearest row above that
+// holds its own).
+inline int DrawQueue::Holder(int y) const {
+  while (shares_[static_cast<size_t>(y)]) --y;  // shares_[0] is 0
+  return y;
+}
+
+// The first row after y, before `limit`, that holds its own runs; `limit` if none.
+inline int DrawQueue::NextHolder(int y, int limit) const {
+  if (y + 1 >= limit) return limit;
+  const void* at = std::memchr(shares_.data() + y + 1, 0, static_cast<size_t>(limit - y - 1));
+  return at ? static_cast<int>(static_cast<const std::uint8_t*>(at) - shares_.data()) : limit;
+}
+
+// Row y is to hold its own runs (a copy of what it shares), so that a change
+// to the rows above leaves it as it is.
+inline void DrawQueue::Own(int y) {
+  if (y >= static_cast<int>(shares_.size()) - 1 || !shares_[static_cast<size_t>(y)]) return;
+  const size_t from = static_cast<size_t>(Holder(y)), to = static_cast<size_t>(y);
+  const int n = runCount_[to] = runCount_[from];
+  std::copy_n(&cover_[from * kRuns], n, &cover_[to * kRuns]);
+  shares_[to] = 0;
+}
+
 void DrawQueue::Hide(Item& it, int height, bool below) {
   const Clip c{it.clip.x0, std::max(0, it.clip.y0), it.clip.x1, std::min(height, it.clip.y1)};
   int y0 = 0, y1 = 0;
@@ -121,43 +145,41 @@ void DrawQueue::Hide(Item& it, int height, bool below) {
   if (spans_.size() < need) spans_.resize(std::max(need, spans_.size() * 2));
   Span* const first = spans_.data() + spanCount_;
   Span* out = first;
-  // The parts shown in the row before (indices from `first`, left to right):
-  // a part of this row with the same columns makes that block a row longer.
+  // The parts shown in the rows before (indices from `first`, left to right):
+  // a part of the next rows with the same columns makes that block longer.
   int open[kRuns + 1], next[kRuns + 1];
   int openCount = 0, nextCount = 0, at = 0;
   std::int64_t shown = 0, total = 0;
-  auto show = [&](int y, int a, int b) {
-    shown += b - a;
+  auto show = [&](int r0, int r1, int a, int b) {
+    shown += static_cast<std::int64_t>(b - a) * (r1 - r0);
     while (at < openCount && first[open[at]].x0 < a) ++at;
     if (at < openCount && first[open[at]].x0 == a && first[open[at]].x1 == b) {
-      first[open[at]].y1 = y + 1;
+      first[open[at]].y1 = r1;
       next[nextCount++] = open[at++];
       return;
     }
-    *out = {y, y + 1, a, b};
+    *out = {r0, r1, a, b};
     next[nextCount++] = static_cast<int>(out - first);
     ++out;
   };
-  // What shows of [a, b) in row y: the parts outside the row's covered runs.
-  auto visible = [&](int y, int a, int b) {
+  // What shows of [a, b) in rows [r0, r1), which share the runs of `holder`:
+  // the parts outside those runs.
+  auto visible = [&](int r0, int r1, int holder, int a, int b) {
     a = std::max(a, c.x0);
     b = std::min(b, c.x1);
-    if (a >= b) return;
-    total += b - a;
-    const int n = runCount_[static_cast<size_t>(y)];
-    if (n == 0) return show(y, a, b);
-    const Run* runs = &cover_[static_cast<size_t>(y) * kRuns];
-    int from = a;
-    for (int i = 0; i < n; ++i) {
-      if (runs[i].to <= from) continue;
-      if (runs[i].from >= b) break;
-      if (runs[i].from > from) show(y, from, runs[i].from);
-      from = runs[i].to;
-      if (from >= b) return;
+    if (a < b) {
+      total += static_cast<std::int64_t>(b - a) * (r1 - r0);
+      const int n = runCount_[static_cast<size_t>(holder)];
+      const Run* runs = &cover_[static_cast<size_t>(holder) * kRuns];
+      int from = a;
+      for (int i = 0; i < n && from < b; ++i) {
+        if (runs[i].to <= from) continue;
+        if (runs[i].from >= b) break;
+        if (runs[i].from > from) show(r0, r1, from, runs[i].from);
+        from = runs[i].to;
+      }
+      if (from < b) show(r0, r1, from, b);
     }
-    show(y, from, b);
-  };
-  auto endRow = [&] {
     std::copy(next, next + nextCount, open);
     openCount = nextCount;
     nextCount = at = 0;
@@ -165,71 +187,57 @@ void DrawQueue::Hide(Item& it, int height, bool below) {
   const int k = it.opaqueInset;
   if (it.kind == Item::Turned) {
     const int w = it.picture.width, h = it.picture.height;
+    int holder = Holder(y0);
     for (int y = y0; y < y1; ++y) {
+      if (!shares_[static_cast<size_t>(y)]) holder = y;
       int a, b;
       // A pixel of slack either side for the drawing's own rounding.
-      if (m->Columns(y, 0, w, 0, h, a, b)) visible(y, a - 1, b + 1);
-      endRow();
+      if (m->Columns(y, 0, w, 0, h, a, b))
+        visible(y, y + 1, holder, a - 1, b + 1);
+      else
+        visible(y, y + 1, holder, 0, 0);
       // A texel in from the opaque part (the smooth sampling reaches half a
       // texel out) and a pixel in from where it lands.
       if (below && k >= 0 && m->Columns(y, k + 1, w - k - 1, k + 1, h - k - 1, a, b)) {
         a = std::max(a + 1, c.x0);
         b = std::min(b - 1, c.x1);
         if (a < b) {
+          Own(y + 1);
+          Own(y);
+          holder = y;
           Cover(y, a, b);
-          // Rows covered differently: neither neighbour is known to match.
-          same_[static_cast<size_t>(y)] = same_[static_cast<size_t>(y) + 1] = 0;
         }
       }
     }
   } else {
-    // Every row asks for the same columns: a row whose covered runs match the
-    // row above shows the same parts, which make the blocks a row longer.
+    // Every row asks for the same columns: rows that share their runs show
+    // the same parts.
     const int ca = std::max(it.x, c.x0), cb = std::min(it.x + it.w, c.x1);
-    int above = -1;  // pixels the row above showed (-1: not known)
-    for (int y = y0; y < y1 && ca < cb; ++y) {
-      if (above >= 0 && same_[static_cast<size_t>(y)]) {
-        for (int i = 0; i < openCount; ++i) first[open[i]].y1 = y + 1;
-        shown += above;
-        total += cb - ca;
-        continue;
+    if (ca < cb)
+      for (int y = y0, holder = Holder(y0); y < y1; holder = y) {
+        const int end = NextHolder(y, y1);
+        visible(y, end, holder, ca, cb);
+        y = end;
       }
-      const std::int64_t before = shown;
-      visible(y, ca, cb);
-      endRow();
-      above = static_cast<int>(shown - before);
-    }
     // Rows [c0, c1) have an opaque middle [a, b); rows [e0, e1) are opaque
     // from edge to edge [ca, cb).
-    const bool opaque = below && it.kind != Item::Fill && k >= 0;
-    if (opaque) {
+    if (below && it.kind != Item::Fill && k >= 0) {
       const int c0 = std::max(y0, it.y + k), c1 = std::min(y1, it.y + it.h - k);
       const int a = std::max(it.x + k, c.x0), b = std::min(it.x + it.w - k, c.x1);
       const int band = it.kind == Item::Copy ? it.opaqueBand : -1;
-      const int e0 = band >= 0 ? std::max(y0, it.y + band) : y1, e1 = band >= 0 ? std::min(y1, it.y + it.h - band) : y1;
-      // The same cover on rows that matched the row above leaves them
-      // matching: the row above's result is copied. Where the cover changes
-      // from one row to the next, the rows are no longer known to match.
-      int last = 0;  // the cover of the row above: 0 none, 1 middle, 2 edge to edge
-      for (int y = y0; y <= y1; ++y) {
-        const int now = y == y1 ? 0 : y >= e0 && y < e1 && ca < cb ? 2 : y >= c0 && y < c1 && a < b ? 1 : 0;
-        const size_t row = static_cast<size_t>(y);
-        if (now != last) same_[row] = 0;
-        if (y == y1) break;
-        if (now != 0) {
-          if (same_[row]) {  // the row above had the same cover (else it was just cleared)
-            const Run* from = &cover_[(row - 1) * kRuns];
-            Run* to = &cover_[row * kRuns];
-            const int n = runCount_[row] = runCount_[row - 1];
-            for (int r = 0; r < n; ++r) to[r] = from[r];
-          } else if (now == 2) {
-            Cover(y, ca, cb);
-          } else {
-            Cover(y, a, b);
-          }
-        }
-        last = now;
-      }
+      int e0 = band >= 0 ? std::max(y0, it.y + band) : y1, e1 = band >= 0 ? std::min(y1, it.y + it.h - band) : y1;
+      if (e0 >= e1 || ca >= cb) e0 = e1 = c1;
+      // Each part of rows with one cover gets rows that hold their own runs
+      // at its ends, then the cover goes onto every row holding runs in it.
+      auto cover = [&](int r0, int r1, int from, int to) {
+        if (r0 >= r1 || from >= to) return;
+        Own(r1);
+        Own(r0);
+        for (int y = r0; y < r1; y = NextHolder(y, r1)) Cover(y, from, to);
+      };
+      cover(c0, std::min(c1, e0), a, b);
+      cover(e0, e1, ca, cb);
+      cover(std::max(c0, e1), c1, a, b);
     }
   }
   it.spanCount = static_cast<int>(out - first);
@@ -289,9 +297,9 @@ void DrawQueue::Draw(std::uint32_t* pixels, int stride, int height) {
   }
   cover_.resize(static_cast<size_t>(height) * kRuns);
   runCount_.assign(static_cast<size_t>(height), 0);
-  // No row is covered yet: every row matches the one above.
-  same_.assign(static_cast<size_t>(height) + 1, 1);
-  same_[0] = 0;
+  // No row is covered yet: every row shares the first row's (empty) runs.
+  shares_.assign(static_cast<size_t>(height) + 1, 1);
+  shares_[0] = 0;
   spanCount_ = 0;
   for (size_t i = items_.size(); i-- > 0;) Hide(items_[i], height, i > 0);
   const affine::Target target{pixels, stride, 0, 0, 0, 0};

@@ -79,6 +79,9 @@ class DrawQueue {
   void Hide(Item& item, int height, bool below);
   void Show(const Item& item, const affine::Target& target);
   void Cover(int y, int a, int b);
+  int Holder(int y) const;
+  int NextHolder(int y, int limit) const;
+  void Own(int y);
 
   std::vector<Item> items_;
   std::vector<Span> spans_;  // the first spanCount_ in use
@@ -89,9 +92,9 @@ class DrawQueue {
   static constexpr int kRuns = 8;
   std::vector<Run> cover_;  // per row kRuns, [from, to) covered, in order
   std::vector<std::uint8_t> runCount_;
-  // Per row (and one past the last): 1 when its runs are known to equal the
-  // row above's.
-  std::vector<std::uint8_t> same_;
+  // Per row (and one past the last): 1 when the row has no runs of its own
+  // but shares those of the row above (rows covered alike stay one block).
+  std::vector<std::uint8_t> shares_;
   std::int64_t drawn_ = 0, covered_ = 0;
 };
 

@@ -162,6 +162,36 @@ TEST(DrawQueue, CoveredPartsAreLeftOut) {
     for (int x : {30, 32, 53, S - 22, S - 1}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF808080u) << x << "," << y;
     for (int x : {10, 29, 33, S - 2}) EXPECT_EQ(px[static_cast<size_t>(y) * S + x], 0xFF0000FFu) << x << "," << y;
   }
+  // A card with round corners: opaque from edge to edge between rows 5 and
+  // 25 (its band), opaque two texels in from its edges above and below.
+  // Pictures under its top and bottom rows are hidden where it is opaque.
+  {
+    std::fill(px.begin(), px.end(), 0xFF000000u);
+    std::vector<std::uint32_t> round(40 * 30, 0xFFFFFFFFu);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int ey = std::min(y, 29 - y), ex = std::min(x, 39 - x);
+        if ((ey < 2 && ex < 4) || (ey < 5 && ex < 1)) round[static_cast<size_t>(y) * 40 + x] = 0;
+      }
+    const affine::Picture rounded{round.data(), 40, 40, 30};
+    q.AddCopy(all, little, 20, 13, 0);  // rows 13..22 of the target: the card's rows 3..12
+    q.AddCopy(all, little, 40, 33, 0);  // the card's rows 23..32: 23..27 hidden, 28..32 below it
+    q.AddCopy(all, rounded, 10, 10, 2, 5);
+    q.Draw(px.data(), S, S);
+    // The first is hidden; of the second, two columns beside the opaque
+    // middle of rows 35..37, the card's last two rows (see-through at their
+    // ends only) and the three rows below the card.
+    EXPECT_EQ(q.PixelsDrawn(), 40 * 30 + 2 * 3 + 10 * 2 + 10 * 3);
+    EXPECT_EQ(px[static_cast<size_t>(36) * S + 49], 0xFF00FF00u) << "through the card's round corner";
+    EXPECT_EQ(px[static_cast<size_t>(41) * S + 45], 0xFF00FF00u);
+    EXPECT_EQ(px[static_cast<size_t>(17) * S + 25], 0xFFFFFFFFu);
+  }
+  std::fill(px.begin(), px.end(), 0xFF000000u);
+  q.AddFill(all, 0, 0, S, S, 0x80FFFFFFu);
+  q.AddCopy(all, square, 10, 10, 0);
+  q.AddCopy(all, square, 33, 10, 0);
+  q.AddCopy(all, square, S - 21, 10, 0);
+  q.Draw(px.data(), S, S);
   // Below the squares the fill shows across the whole row again.
   for (int x = 0; x < S; x += 5) EXPECT_EQ(px[static_cast<size_t>(30) * S + x], 0xFF808080u) << x << ",30";
 }
