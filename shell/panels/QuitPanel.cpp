@@ -140,6 +140,7 @@ engine::Node* QuitPanel::BuildTemplate(engine::World& world, engine::Node*) {
   promo->SetSize({560, 110});
   promo->SetAnchoredPosition({0, -55});
   panel->BtnAdImage = kit::Box(promo, "BtnAdImage", {0, 0}, {560, 110}, style::Divider);
+  panel->BtnAdImage->SetRaycastTarget(true);  // the card is the button a finger presses
   panel->IconImage = kit::Picture(promo, "IconImage", {-220, 0}, {84, 84}, "Moregame", "");
   // Name on one line, its description wrapped inside the card below it.
   panel->NameText = kit::Label(promo, "NameText", {50, 28}, {420, 36}, style::BodySize, style::Ink, "", "",

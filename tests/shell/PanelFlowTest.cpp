@@ -17,6 +17,7 @@
 #include "game/PhoneScreenChange.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/BuildSettings.h"
+#include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
 #include "shell/TimeCalls.h"
 #include "shell/panels/AlertPanel.h"
@@ -323,6 +324,28 @@ TEST_F(PanelFlow, QuitButtonSavesAndEndsTheRun) {
   ResetRecords();
   EXPECT_EQ(profile::CommonSetting::Instance().Coin, 31337);
   EXPECT_TRUE(profile::GameData::Instance().IsContinue) << "the game in progress is kept";
+}
+
+// The quit panel's promoted game is a card: a finger on it opens that game's
+// store page, and the panel stays.
+TEST_F(PanelFlow, TheQuitPanelsPromotedGameOpensItsStorePage) {
+  const shell::PromoWiring saved = shell::PromoCalls::Wire();
+  promo::InstallPromo(World());
+  std::vector<std::string> opened;
+  World().Service<engine::AppInfo>().SetUrlOpener([&opened](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  BootIntoGame();
+  Run("back");
+  Wait(0.7f);
+  const std::string answer = Run("click QuitPanel 1");
+  Wait(0.2f);
+  shell::PromoCalls::Wire() = saved;
+  ASSERT_TRUE(Ok(answer)) << answer;
+  EXPECT_TRUE(Open("QuitPanel"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("utm_source%3DQuenby_QuitPanel"), std::string::npos) << opened[0];
 }
 
 TEST(RatingPrompt, OfferedOnEveryThirdLaunchUntilRated) {
