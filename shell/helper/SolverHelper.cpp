@@ -143,7 +143,9 @@ void SolverHelper::AutoFinish() {
   game::NewGamePage* page = game::NewGamePage::Instance();
   if (!AutoFinishOffered() || purpose_ != Purpose::None) return;
   purpose_ = Purpose::Finish;
-  job_.Start(game::TablePosition(*page), Rule(), seconds);
+  const qs::Position position = game::TablePosition(*page);
+  finishTable_ = TableKey(position);
+  job_.Start(position, Rule(), seconds);
 }
 
 void SolverHelper::PlayNextStep() {
@@ -187,15 +189,18 @@ void SolverHelper::Collect() {
     if (purpose == Purpose::Ask) {
       ShowNote(key);
     } else if (purpose == Purpose::Finish) {
+      game::NewGamePage* page = game::NewGamePage::Instance();
+      // A move, an undo or a new game while the search ran: its moves belong
+      // to another table and are dropped.
+      if (!page || TableKey(game::TablePosition(*page)) != finishTable_) return;
       if (outcome->result == qs::SolveResult::kWinnable && !outcome->steps.empty()) {
         steps_ = std::move(outcome->steps);
         nextStep_ = 0;
         finishing_ = true;
         stepWait_ = 0;
-        undoSize_ = 0;
+        undoSize_ = page->StepActions.size();
       } else {
-        if (game::NewGamePage* page = game::NewGamePage::Instance())
-          refusedTable_ = TableKey(game::TablePosition(*page));
+        refusedTable_ = finishTable_;
         ShowNote(key);
       }
     }

@@ -61,6 +61,7 @@ class SolverHelper : public engine::Component {
   float stepWait_ = 0;
   size_t undoSize_ = 0;  // the undo list after the helper's last move
   std::string refusedTable_;  // the table auto-finish found no way through
+  std::string finishTable_;   // the table the auto-finish was asked for
   engine::Weak<engine::Node> root_, note_, button_;
   engine::Text* noteText_ = nullptr;
 };

@@ -181,4 +181,24 @@ TEST_F(SolverHelperTest, AutoFinishIsUndoneStepByStep) {
   EXPECT_NE(helper->Answer(), "Helper.CantTell") << "the finish should end quietly, not run into the changed table";
 }
 
+// The auto-finish asked for and the last move undone before the search's
+// answer is taken: the answer belongs to the table before the undo, so the
+// helper plays none of its moves.
+TEST_F(SolverHelperTest, AnAutoFinishAnswerForAnOlderTablePlaysNothing) {
+  BootIntoDeal("1");
+  PlaySolution("1", [&] { return AllFaceUpAndStockEmpty(); });
+  Wait(0.5f);
+  ASSERT_TRUE(Helper()["autoFinish"]);
+  ASSERT_TRUE(Ok("key f"));
+  ASSERT_TRUE(Ok("key ctrl+z"));
+  const size_t afterUndo = page->StepActions.size();
+  for (int i = 0; i < 40; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Wait(0.1f);
+  }
+  EXPECT_EQ(page->StepActions.size(), afterUndo);
+  EXPECT_FALSE(helper->Finishing());
+  EXPECT_NE(helper->Answer(), "Helper.CantTell");
+}
+
 }  // namespace shelltest
