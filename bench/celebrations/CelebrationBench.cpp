@@ -92,8 +92,11 @@ void BM_Celebration(benchmark::State& state) {
   const bool dumpFrames = std::getenv("QUENBY_CALLGRIND_FRAMES") != nullptr;
   // QUENBY_FRAME_SHOTS=DIR saves every 30th frame (and the first ten) as
   // DIR/<celebration>-<orientation>-<frame>.png, to compare pictures drawn
-  // before and after a change to the renderer.
+  // before and after a change to the renderer; QUENBY_FRAME_SHOTS_EVERY=N
+  // saves every Nth frame instead of every 30th.
   const char* shots = std::getenv("QUENBY_FRAME_SHOTS");
+  const char* every = std::getenv("QUENBY_FRAME_SHOTS_EVERY");
+  const size_t shotEvery = every && std::atoi(every) > 0 ? static_cast<size_t>(std::atoi(every)) : 30;
   const int number = static_cast<int>(state.range(0));
   const bool landscape = state.range(1) != 0;
   const int w = landscape ? 1280 : 720, h = landscape ? 720 : 1280;
@@ -125,7 +128,7 @@ void BM_Celebration(benchmark::State& state) {
       drawer.DrawFrame(*table->world, engine::Color::White());
       frames.push_back(ThreadSeconds() - t0);
       if (dumpFrames) DumpFrame();
-      if (shots && (frames.size() % 30 == 1 || frames.size() <= 10)) {
+      if (shots && (frames.size() % shotEvery == 1 % shotEvery || frames.size() <= 10)) {
         state.PauseTiming();
         renderer->SaveScreenshot(std::string(shots) + "/" + celebrations::WinAnimationName(number) +
                                  (landscape ? "-landscape-" : "-portrait-") + std::to_string(frames.size() - 1) + ".png");
