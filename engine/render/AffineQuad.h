@@ -26,7 +26,9 @@ struct Picture {
 
 // Texel corner (s, t) of `picture` lands on target point origin + s * sAxis +
 // t * tAxis (pixels, y down). `smooth` samples between the four nearest
-// texels (for a picture drawn at up to twice or half its size on the fly).
+// texels (for a picture drawn at up to twice or half its size on the fly);
+// with SSE2 four pixels at a time where all their texels are opaque and
+// inside the picture, with exactly the sums of the one-pixel path.
 void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX,
           float sAxisY, float tAxisX, float tAxisY, bool smooth = false);
 
