@@ -35,6 +35,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PicturePack.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlRenderer.h"
@@ -149,8 +150,13 @@ struct Application::Impl {
   std::atomic<bool> firstFrameReady{false};
   bool windowShown = false;
   std::vector<std::thread> besideStart;  // BesideStart's work
+  // Writes the start's pack of big decoded pictures once the window rests.
+  std::thread packWriter;
+  std::atomic<bool> stopPackWriter{false};
 
   ~Impl() {
+    stopPackWriter = true;
+    if (packWriter.joinable()) packWriter.join();
     for (std::thread& t : besideStart) t.join();
     if (windowOpener.joinable()) windowOpener.join();
     if (sdlRenderer) sdlRenderer->SetPrefetch(nullptr);
@@ -180,6 +186,7 @@ struct Application::Impl {
   void WindowDone();  // after the window opened (or failed): environment back, headless on failure
   void AttachWindow();
   std::string FirstFrameListFile() const { return dataDir + "/start-pictures.txt"; }
+  std::string FirstFramePackFile() const { return dataDir + "/start-pictures.pack"; }
   void RememberFirstFramePictures();
   void CreateWorld();
   void SyncWindowSize();
@@ -429,7 +436,8 @@ bool Application::Start() {
     // Decoding the first frame's pictures (the felt alone takes ~20 ms) runs
     // beside the display connection, the window and the scene.
     m.prefetchFiles = PicturePrefetch::ReadList(m.FirstFrameListFile());
-    if (!m.prefetchFiles.empty()) m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles);
+    if (!m.prefetchFiles.empty())
+      m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles, m.FirstFramePackFile());
   }
   if (!m.options.headless) {
     m.BeginWindow();
@@ -629,12 +637,27 @@ bool Application::Impl::PollEvents() {
 
 void Application::Impl::RememberFirstFramePictures() {
   firstFrameRemembered = true;
-  const std::vector<std::string>& files = sdlRenderer->LoadedFiles();
+  const std::vector<std::string> files = sdlRenderer->LoadedFiles();
   if (files != prefetchFiles && !PicturePrefetch::WriteList(FirstFrameListFile(), files))
     Log::Warning("cannot write " + FirstFrameListFile());
   // Pictures decoded ahead that this frame did not need are freed.
   sdlRenderer->SetPrefetch(nullptr);
   prefetch.reset();
+  // The big ones are kept decoded for the next start (a decode of each beside
+  // the frames, only when the pack does not hold them already).
+  try {
+    packWriter = std::thread([this, files, pack = FirstFramePackFile()] {
+      if (!PicturePack::UpToDate(pack, files)) {
+        PicturePack::Write(pack, files, PicturePack::kMinBytes, stopPackWriter);
+        // The decoded pictures' memory goes back to the system, as the window
+        // loop's own when it turned idle.
+        malloc_trim(0);
+      }
+      SDL_TLSCleanup();
+    });
+  } catch (const std::system_error& e) {
+    Log::Warning(std::string("no thread to keep the start's pictures (") + e.what() + ")");
+  }
 }
 
 bool Application::Impl::FirstSceneShown() {

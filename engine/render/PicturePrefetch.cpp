@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/PicturePack.h"
 #include "engine/render/PngFile.h"
 
 namespace engine {
 
-PicturePrefetch::PicturePrefetch(std::vector<std::string> files) : files_(std::move(files)) {
+PicturePrefetch::PicturePrefetch(std::vector<std::string> files, const std::string& packFile)
+    : files_(std::move(files)) {
   if (files_.size() > kMaxFiles) files_.resize(kMaxFiles);
   if (files_.empty()) return;
+  if (!packFile.empty()) pack_ = PicturePack::Open(packFile);
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const std::size_t count = std::min<std::size_t>({files_.size(), cores - 1, kMaxWorkers});
   for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
@@ -37,7 +40,8 @@ void PicturePrefetch::Work() {
       if (stop_ || next_ >= files_.size()) break;
       file = files_[next_++];
     }
-    SDL_Surface* surface = LoadPictureSurface(file);
+    SDL_Surface* surface = pack_ ? pack_->Take(file) : nullptr;
+    if (!surface) surface = LoadPictureSurface(file);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (ready_.count(file) == 0)

@@ -2,13 +2,16 @@
 // Decodes picture files on worker threads ahead of their first draw. The
 // window's start-up hands it the pictures that the last run's first frame
 // showed, so that their decoding overlaps connecting to the display, opening
-// the window and building the scene instead of following them.
+// the window and building the scene instead of following them. Pictures the
+// start's pack holds (PicturePack: the big ones, decoded at an earlier start)
+// are read from it instead of decoded.
 //
-//   auto prefetch = std::make_shared<PicturePrefetch>(PicturePrefetch::ReadList(path));
+//   auto prefetch = std::make_shared<PicturePrefetch>(PicturePrefetch::ReadList(path), packPath);
 //   ...
 //   SDL_Surface* s = prefetch->Take(file);   // ARGB8888, or nullptr: decode it yourself
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,13 +21,15 @@ struct SDL_Surface;
 
 namespace engine {
 
+class PicturePack;
+
 class PicturePrefetch {
  public:
   // Starts decoding `files` in order on a few worker threads (one less than
   // the cores, at most kMaxWorkers): the big felt and the many small pictures
   // decode side by side.
   static constexpr unsigned kMaxWorkers = 4;
-  explicit PicturePrefetch(std::vector<std::string> files);
+  explicit PicturePrefetch(std::vector<std::string> files, const std::string& packFile = {});
   // Waits for the worker and frees what was not taken.
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
@@ -45,6 +50,7 @@ class PicturePrefetch {
   void Work();
 
   std::vector<std::string> files_;
+  std::unique_ptr<const PicturePack> pack_;  // set before the workers start
   std::mutex mutex_;
   std::condition_variable done_;
   std::map<std::string, SDL_Surface*> ready_;  // decoded (or nullptr: failed), not yet taken

@@ -1,14 +1,19 @@
 // The window loop with SDL's dummy video driver: a still picture is not drawn
 // again every frame, the loop waits between frames while nothing is
 // scheduled, and a change shows in the frame that makes it.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <vector>
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/PicturePack.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
@@ -119,26 +124,65 @@ TEST_F(AppWindowIdle, RunningTweensKeepTheFullFrameRate) {
   EXPECT_GE(ticks[25].shown - ticks[5].shown, 19) << "every moving frame is shown";
 }
 
+// The window's colour at its centre, as last shown (0 when there is none).
+Uint32 ShownCentre() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!s || s->format->BytesPerPixel != 4) return 0;
+  const Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (s->h / 2) * s->pitch +
+                                                     (s->w / 2) * 4);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(px, s->format, &r, &g, &b);
+  return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+}
+
+// The pictures of a start are remembered for the next one, which decodes
+// them ahead; the big felt is kept decoded in the start's pack, from which
+// the next start's first frame takes it.
 TEST_F(AppWindowIdle, TheStartsPicturesAreRememberedForTheNextStart) {
   const std::string list = (dir_ / "start-pictures.txt").string();
+  const std::string pack = (dir_ / "start-pictures.pack").string();
   std::string picture;
+  Uint32 centre = 0;
   for (int run = 0; run < 2; ++run) {
-    engine::Application app(Options(), "");
-    ASSERT_TRUE(app.Start());
-    if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
-    app.GetWorld().RegisterScene("Felt", [&](engine::World& w) {
-      auto sprite = w.Service<engine::Resources>().GetSprite("Textures/GameScreen/background_0");
-      ASSERT_TRUE(sprite);
-      picture = sprite->File();
-      w.CreateNode("Felt")->AddComponent<engine::Image>(sprite);
-      // Quits once the window has rested for a while.
-      w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
-        if (frame == 20) w.Service<engine::AppLifecycle>().Quit();
+    {
+      engine::Application app(Options(), "");
+      ASSERT_TRUE(app.Start());
+      if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+      app.GetWorld().RegisterScene("Felt", [&](engine::World& w) {
+        auto sprite = w.Service<engine::Resources>().GetSprite("Textures/GameScreen/background_0");
+        ASSERT_TRUE(sprite);
+        picture = sprite->File();
+        engine::Node* felt = w.CreateNode("Felt");
+        felt->SetSizeDelta({200, 300});  // the whole window
+        felt->SetLocalPosition({100, 150, 0});
+        felt->AddComponent<engine::Image>(sprite);
+        // Quits once the window has rested for a while.
+        w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+          if (frame == 2) centre = ShownCentre();
+          if (frame == 20) w.Service<engine::AppLifecycle>().Quit();
+        });
       });
-    });
-    EXPECT_EQ(app.Run("Felt"), 0);
+      EXPECT_EQ(app.Run("Felt"), 0);
+    }
     // The first run writes the list; the second, decoding it ahead, finds it current.
     EXPECT_EQ(engine::PicturePrefetch::ReadList(list), std::vector<std::string>{picture}) << "run " << run;
+    auto packed = engine::PicturePack::Open(pack);
+    ASSERT_TRUE(packed) << "run " << run;
+    EXPECT_TRUE(packed->Has(picture));
+    if (run == 0) {
+      EXPECT_NE(centre, 0xFF00FFu);
+      // Marked pixels in the pack show in the next start's first frames.
+      int w = 0, h = 0;
+      ASSERT_TRUE(engine::ReadImageSize(picture, w, h));
+      std::fstream f(pack, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(-static_cast<std::streamoff>(w) * h * 4, std::ios::end);
+      const std::uint32_t magenta = 0xFFFF00FFu;  // ARGB8888 in native order
+      for (int i = 0; i < w * h; ++i) f.write(reinterpret_cast<const char*>(&magenta), 4);
+    } else {
+      EXPECT_EQ(centre, 0xFF00FFu) << "the first frame's felt came from the pack";
+    }
   }
 }
 
