@@ -301,7 +301,6 @@ bool Application::Impl::OpenWindow(std::string& why) {
     return false;
   }
   sdlRenderer = r.get();
-  sdlRenderer->SetPrefetch(prefetch);
   renderer = std::move(r);
   if (windowShown || firstFrameReady) return true;
   // The scene is still being made: the felt goes up meanwhile.
@@ -368,6 +367,7 @@ void Application::Impl::CreateWorld() {
 }
 
 void Application::Impl::AttachWindow() {
+  if (sdlRenderer) sdlRenderer->SetPrefetch(prefetch);
   if (window) {
     int rw = 0, rh = 0;
     SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &rw, &rh);
@@ -433,14 +433,13 @@ bool Application::Start() {
   if (m.started) return true;
   m.started = true;
   if (!m.options.headless) {
+    // The window first: opening it is the longest part of the start.
+    m.BeginWindow();
     // Decoding the first frame's pictures (the felt alone takes ~20 ms) runs
     // beside the display connection, the window and the scene.
     m.prefetchFiles = PicturePrefetch::ReadList(m.FirstFrameListFile());
     if (!m.prefetchFiles.empty())
       m.prefetch = std::make_shared<PicturePrefetch>(m.prefetchFiles, m.FirstFramePackFile());
-  }
-  if (!m.options.headless) {
-    m.BeginWindow();
     // SDL_ttf and its eight libraries load beside the rest of the start (after
     // SDL's own start on this thread, which waits for any library loading);
     // the first text laid out then finds them loaded.
