@@ -45,14 +45,18 @@ double ThreadSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The page with a won table whose celebration `number` has just started.
+// The page with a won table whose celebration `number` has just started (the
+// frame it started in updated, not yet drawn). The won table is drawn in the
+// frames before, as the window draws them, so that the renderer holds what it
+// holds when a player's celebration starts (the pictures decoded, copies of
+// the table's sizes).
 struct WonTable {
   std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
   std::unique_ptr<engine::World> world;
   game::NewGamePage* page = nullptr;
   celebrations::BaseWinAnimation* animation = nullptr;
 
-  WonTable(int number, int width, int height) {
+  WonTable(int number, int width, int height, engine::SceneDrawer& drawer) {
     auto& setting = bench::UseFreshPlayer(store.get());
     setting.WinAnimation = true;
     setting.ScreenOrientation = 0;
@@ -68,9 +72,17 @@ struct WonTable {
     driver.Wait(2.5f);
     page->OnTestWinAnimation();
     driver.Wait(1.2f);
+    for (int i = 0; i < 3; ++i) {
+      driver.Frames(1);
+      drawer.DrawFrame(*world, engine::Color::White());
+    }
     celebrations::SetNextWinAnimation(number);
     page->CheckIsWin();
-    for (int i = 0; i < 90 && !(animation = celebrations::CurrentWinAnimation(*page)); ++i) driver.Frames(1);
+    for (int i = 0; i < 90; ++i) {
+      driver.Frames(1);
+      if ((animation = celebrations::CurrentWinAnimation(*page))) break;
+      drawer.DrawFrame(*world, engine::Color::White());
+    }
   }
   ~WonTable() {
     world.reset();
@@ -109,21 +121,21 @@ void BM_Celebration(benchmark::State& state) {
   double updateSum = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto table = std::make_unique<WonTable>(number, w, h);
+    engine::SceneDrawer drawer(*renderer);
+    auto table = std::make_unique<WonTable>(number, w, h, drawer);
     if (!table->animation) {
       state.SkipWithError("the celebration did not start");
       return;
     }
-    engine::SceneDrawer drawer(*renderer);
-    drawer.DrawFrame(*table->world, engine::Color::White());  // decodes the pictures once
     engine::Weak<celebrations::BaseWinAnimation> alive(table->animation);
     state.ResumeTiming();
     if (dumpFrames) DumpFrame();  // the set-up apart
-    // Until the end, then one second of the hidden table.
+    // From the celebration's first frame (its update done in the set-up)
+    // until its end, then one second of the hidden table.
     int after = 60;
     while (after > 0 && frames.size() < 60 * 120) {
       const double t0 = ThreadSeconds();
-      table->world->Tick(1.f / 60.f);
+      if (!frames.empty()) table->world->Tick(1.f / 60.f);
       updateSum += ThreadSeconds() - t0;
       drawer.DrawFrame(*table->world, engine::Color::White());
       frames.push_back(ThreadSeconds() - t0);

@@ -40,6 +40,21 @@ void DrawQueue::AddTurned(const Clip& clip, const affine::Picture& picture, floa
   items_.push_back(it);
 }
 
+void DrawQueue::AddScaled(const Clip& clip, const affine::Picture& picture, int x, int y, int w, int h,
+                          std::uint32_t tint, int opaqueInset) {
+  if (!picture.pixels || picture.width <= 0 || picture.height <= 0 || w <= 0 || h <= 0) return;
+  Item it{Item::Scaled};
+  it.clip = clip;
+  it.picture = picture;
+  it.x = x;
+  it.y = y;
+  it.w = w;
+  it.h = h;
+  it.argb = tint;
+  it.opaqueInset = opaqueInset;
+  items_.push_back(it);
+}
+
 void DrawQueue::AddFill(const Clip& clip, int x, int y, int w, int h, std::uint32_t argb) {
   if (w <= 0 || h <= 0 || (argb >> 24) == 0) return;
   Item it{Item::Fill};
@@ -267,6 +282,13 @@ void DrawQueue::Show(const Item& it, const affine::Target& target) {
                       bytes);
         for (int y = m1; y < sp.y1; ++y) pixels::CopyPart(into, it.picture, it.x, it.y, k, y, sp.x0, sp.x1);
       }
+      break;
+    }
+    case Item::Scaled: {
+      const pixels::Stretch stretch(it.picture, it.w, it.h, it.argb);
+      for (int i = 0; i < it.spanCount; ++i)
+        for (int y = spans[i].y0; y < spans[i].y1; ++y)
+          pixels::StretchPart(into, stretch, it.x, it.y, y, spans[i].x0, spans[i].x1);
       break;
     }
     case Item::Fill:

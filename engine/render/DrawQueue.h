@@ -42,6 +42,10 @@ class DrawQueue {
   // `picture` under an affine mapping (see affine::Draw).
   void AddTurned(const Clip& clip, const affine::Picture& picture, float originX, float originY, float sAxisX,
                  float sAxisY, float tAxisX, float tAxisY, bool smooth, int opaqueInset);
+  // `picture` stretched to w x h (and tinted, see Stretch) with its top-left
+  // pixel at (x, y); `opaqueInset` that of the stretched picture.
+  void AddScaled(const Clip& clip, const affine::Picture& picture, int x, int y, int w, int h, std::uint32_t tint,
+                 int opaqueInset);
   // A rectangle in `argb` (straight alpha, see-through).
   void AddFill(const Clip& clip, int x, int y, int w, int h, std::uint32_t argb);
   // A rectangle set to `pixel`, a value in the target's own format (an
@@ -60,13 +64,13 @@ class DrawQueue {
 
  private:
   struct Item {
-    enum Kind : std::uint8_t { Copy, Turned, Fill, Solid } kind;
+    enum Kind : std::uint8_t { Copy, Turned, Fill, Solid, Scaled } kind;
     bool smooth = false;
     int opaqueInset = -1, opaqueBand = -1;
     Clip clip{};
     affine::Picture picture{};
-    int x = 0, y = 0, w = 0, h = 0;  // Copy, Fill
-    std::uint32_t argb = 0;          // Fill: the colour; Solid: the pixel
+    int x = 0, y = 0, w = 0, h = 0;  // Copy, Fill, Scaled (its drawn size)
+    std::uint32_t argb = 0;          // Fill: the colour; Solid: the pixel; Scaled: the tint
     float originX = 0, originY = 0, sAxisX = 0, sAxisY = 0, tAxisX = 0, tAxisY = 0;  // Turned
     int firstSpan = 0, spanCount = 0;
   };

@@ -51,6 +51,17 @@ void CopyPart(const affine::Target& target, const affine::Picture& picture, int 
   if (x1 - x0 > b) CopyRow(out + b, in + b, x1 - x0 - b);
 }
 
+void StretchPart(const affine::Target& target, const Stretch& stretch, int x, int y, int row, int x0, int x1) {
+  std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(row) * target.stride;
+  constexpr int kChunk = 256;
+  std::uint32_t texels[kChunk];
+  for (int from = x0; from < x1; from += kChunk) {
+    const int n = std::min(kChunk, x1 - from);
+    stretch.Row(row - y, from - x, from - x + n, texels);
+    CopyRow(out + from, texels, n);
+  }
+}
+
 void Copy(const affine::Target& target, const affine::Picture& picture, int x, int y, int opaqueInset) {
   if (!target.pixels || !picture.pixels) return;
   const int x0 = std::max(target.x0, x), x1 = std::min(target.x1, x + picture.width);

@@ -5,10 +5,12 @@
 // stored, fully transparent ones skipped, the others blended over what is
 // there as SDL blends them (software::BlendPixel); a fill blends colour
 // src * a + dst * (1 - a), alpha a + dstA * (1 - a), rounded. Four pixels a
-// step where the processor has SSE2.
+// step where the processor has SSE2. A picture at another size is sampled on
+// the way (Stretch) and blended as its copy at that size would be.
 #include <cstdint>
 
 #include "engine/render/AffineQuad.h"
+#include "engine/render/Stretch.h"
 
 namespace engine::pixels {
 
@@ -22,6 +24,12 @@ void Copy(const affine::Target& target, const affine::Picture& picture, int x, i
 // lies within the target's rectangle and the picture).
 void CopyPart(const affine::Target& target, const affine::Picture& picture, int x, int y, int opaqueInset, int row,
               int x0, int x1);
+
+// Row `row`, columns [x0, x1) of `stretch`'s output with its top-left pixel
+// at target pixel (x, y), blended as CopyPart blends a copy made with
+// stretch.Into (the same pixels); the caller knows the part lies within the
+// target's rectangle and the output.
+void StretchPart(const affine::Target& target, const Stretch& stretch, int x, int y, int row, int x0, int x1);
 
 // The rectangle (x, y, w, h) in `argb` (straight alpha), cut to the target's
 // rectangle.

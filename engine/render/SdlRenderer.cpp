@@ -466,6 +466,7 @@ std::shared_ptr<Texture> SdlRenderer::TextureFromRgba(const unsigned char* rgba,
 void SdlRenderer::BeginFrame(Color clear) {
   DiscardQueued();
   ++frame_;
+  madePixels_ = 0;
   batchVertexCount_ = 0;
   batchIndices_.clear();
   batchTexture_ = nullptr;
@@ -486,6 +487,7 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::BeginPartialFrame() {
   DiscardQueued();
   ++frame_;
+  madePixels_ = 0;
   batchVertexCount_ = 0;
   batchIndices_.clear();
   batchTexture_ = nullptr;
@@ -522,44 +524,8 @@ void SdlRenderer::EndPartialFrame(const Rect* rects, int count) {
     SDL_RenderPresent(renderer_);  // no surface to update in parts: show it whole
 }
 
-namespace {
-
-// dst = src with every channel multiplied by the tint (rounded), 4 pixels a step.
-void TintRows(SDL_Surface* src, SDL_Surface* dst, std::uint32_t rgba) {
-  const Uint32 cr = (rgba >> 24) & 0xFF, cg = (rgba >> 16) & 0xFF, cb = (rgba >> 8) & 0xFF, ca = rgba & 0xFF;
-  auto mul = [](Uint32 v, Uint32 c) { const Uint32 t = v * c + 128; return (t + (t >> 8)) >> 8; };
-  for (int y = 0; y < src->h; ++y) {
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-    int x = 0;
-#if defined(__SSE2__)
-    // Memory order of ARGB8888: blue, green, red, alpha.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    const __m128i c = _mm_set_epi16(static_cast<short>(ca), static_cast<short>(cr), static_cast<short>(cg),
-                                    static_cast<short>(cb), static_cast<short>(ca), static_cast<short>(cr),
-                                    static_cast<short>(cg), static_cast<short>(cb));
-    auto scale = [&](__m128i v16) {
-      const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v16, c), half);
-      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    for (; x + 4 <= src->w; x += 4) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-      const __m128i lo = scale(_mm_unpacklo_epi8(p, zero)), hi = scale(_mm_unpackhi_epi8(p, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; x < src->w; ++x) {
-      const Uint32 p = in[x];
-      out[x] = (mul(p >> 24, ca) << 24) | (mul((p >> 16) & 0xFF, cr) << 16) | (mul((p >> 8) & 0xFF, cg) << 8) |
-               mul(p & 0xFF, cb);
-    }
-  }
-}
-
-}  // namespace
-
-SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w,
-                                       int h, std::uint32_t rgba, bool& temporary, int& inset, int* band) {
+SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, const SDL_Rect& src, int w, int h, std::uint32_t rgba,
+                                       bool& temporary, int& inset, int* band) {
   temporary = false;
   inset = -1;
   if (band) *band = -1;
@@ -571,37 +537,44 @@ SDL_Texture* SdlRenderer::PreparedCopy(SDL_Texture* source, int sourceW, int sou
     return it->second->copy;
   }
   if (w <= 0 || h <= 0) return nullptr;
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
-  if (!dst) return nullptr;
-  SDL_Rect from = src;
-  int ok = -1;
+  // Made straight into a lockable texture (turned pictures read its pixels,
+  // DrawQuadAffine) with our own stretch, whose pixels a picture sampled
+  // directly at this size shares (DrawScaled).
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!copy) return nullptr;
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  bool made = false;
+  int rows = -1;
   {
-    LockedPixels pixels(source, sourceW, sourceH);
-    if (SDL_Surface* p = pixels.Get()) {
-      if (w == src.w && h == src.h) {
-        SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
-        ok = SDL_BlitSurface(p, &from, dst, nullptr);
-      } else {
-        ok = SDL_SoftStretchLinear(p, &from, dst, nullptr);
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(source, &src, &from, &fromPitch) == 0) {
+      if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+        const pixels::Stretch stretch({static_cast<const std::uint32_t*>(from), fromPitch / 4, src.w, src.h}, w, h,
+                                      rgba);
+        if (stretch.Valid()) {
+          stretch.Into(static_cast<std::uint32_t*>(to), toPitch / 4);
+          if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, kFormat)) {
+            inset = OpaqueInset(view);
+            rows = inset > 0 ? OpaqueBand(view) : -1;
+            SDL_FreeSurface(view);
+            made = true;
+          }
+        }
+        SDL_UnlockTexture(copy);
       }
+      SDL_UnlockTexture(source);
     }
   }
-  if (ok != 0) {
-    SDL_FreeSurface(dst);
+  if (!made) {
+    SDL_DestroyTexture(copy);
+    inset = -1;
     return nullptr;
   }
-  if (rgba != 0xFFFFFFFFu) {
-    SDL_LockSurface(dst);
-    TintRows(dst, dst, rgba);
-    SDL_UnlockSurface(dst);
-  }
-  inset = OpaqueInset(dst);
-  const int rows = inset > 0 ? OpaqueBand(dst) : -1;
+  madePixels_ += static_cast<std::int64_t>(w) * h;
   if (band) *band = rows;
-  // Lockable: turned pictures read their pixels (DrawQuadAffine).
-  SDL_Texture* copy = MakeTexture(renderer_, dst, true);
-  SDL_FreeSurface(dst);
-  if (!copy) return nullptr;
   // A size seen for the first time may be a frame of a scaling animation that
   // never comes again: that copy is drawn once and dropped. A size asked for
   // again is kept.
@@ -769,8 +742,16 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     int inset = wholePicture ? nativeInset : -1;
     int band = wholePicture ? nativeBand : -1;
     if (w != src.w || h != src.h || tinted) {
+      // Without a copy at this size and tint, the picture is sampled
+      // straight onto the screen (the same pixels a copy would give); a copy
+      // is made when the size is drawn again in the next frame.
+      if (DirectTarget() && SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}) &&
+          DrawScaled(native, src, at, key, tex->Opaque() ? 0 : inset)) {
+        ++frameCalls_;
+        return true;
+      }
       int copyInset = -1;
-      if (SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, copyInset, &band)) {
+      if (SDL_Texture* copy = PreparedCopy(native, src, w, h, key, temporary, copyInset, &band)) {
         use = copy;
         from = {0, 0, w, h};
         inset = copyInset;
@@ -879,14 +860,41 @@ SDL_Surface* SdlRenderer::DirectTarget() {
   return target;
 }
 
-bool SdlRenderer::FirstSight(const CopyKey& key) {
+bool SdlRenderer::SampleDirectly(const CopyKey& key) {
   if (copyIndex_.count(key)) return false;
   if (seenOnce_.size() > 4096) seenOnce_.clear();
-  const auto seen = seenOnce_.try_emplace(key, frame_);
-  if (seen.second) return true;
-  // Asked for in the frame before too: the size stays, a copy pays.
-  if (seen.first->second + 1 == frame_) return false;
-  seen.first->second = frame_;
+  const auto [seen, fresh] = seenOnce_.try_emplace(key, frame_);
+  if (fresh) return true;
+  const bool before = seen->second + 1 == frame_;
+  seen->second = frame_;
+  if (!before) return true;
+  // Drawn in the frame before too: the size stays and a copy pays, unless
+  // this frame has made its share of copies (it is asked again in the next).
+  const std::int64_t pixels = static_cast<std::int64_t>(key.toW) * key.toH;
+  return madePixels_ > 0 && madePixels_ + pixels > kMadePixelsPerFrame;
+}
+
+bool SdlRenderer::DrawScaled(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, std::uint32_t rgba,
+                             int sourceInset) {
+  SDL_Surface* target = DirectTarget();
+  if (!target) return false;
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&at, &bounds, &visible)) return true;
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture, &from, &texels, &pitch) != 0) return false;
+  SDL_UnlockTexture(picture);  // the pixels stay where they are (see DrawQuadAffine)
+  const affine::Picture source{static_cast<const std::uint32_t*>(texels), pitch / 4, from.w, from.h};
+  const pixels::Stretch stretch(source, at.w, at.h, rgba);
+  if (!stretch.Valid()) return false;
+  queue_.AddScaled({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, source, at.x, at.y, at.w, at.h,
+                   rgba, stretch.Inset(sourceInset));
   return true;
 }
 
@@ -968,8 +976,8 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   bool temporary = false;
   int inset = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH ? nativeInset : -1;
   if ((w != src.w || h != src.h || key != 0xFFFFFFFFu) &&
-      (key != 0xFFFFFFFFu || !FirstSight({native, key, src.x, src.y, src.w, src.h, w, h}))) {
-    SDL_Texture* copy = PreparedCopy(native, texW, texH, src, w, h, key, temporary, inset);
+      (key != 0xFFFFFFFFu || !SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}))) {
+    SDL_Texture* copy = PreparedCopy(native, src, w, h, key, temporary, inset);
     if (!copy) return false;
     use = copy;
     from = {0, 0, w, h};

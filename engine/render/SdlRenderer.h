@@ -7,7 +7,9 @@
 // one call. Axis-aligned quads (most images) take SDL's rectangle copy, which
 // the software renderer blits far faster; there a scaled or tinted quad is
 // copied one to one from a cached copy of its picture at the drawn size and
-// tint, as scaled and modulated blits are slow. Opaque pictures drawn
+// tint, as scaled and modulated blits are slow (a size drawn in one frame
+// only is sampled straight onto the screen instead, with the same pixels,
+// see Stretch.h). Opaque pictures drawn
 // opaque skip blending. Textures are filtered linearly; with the software
 // renderer a picture drawn at less than half its size is drawn from a
 // box-filtered half/quarter/... copy made on first need (SDL has no mipmaps).
@@ -121,15 +123,25 @@ class SdlRenderer : public Renderer {
   // `temporary` when the caller is to destroy it after drawing; `inset` the
   // width of its border that is not opaque (-1: not mostly opaque); `band`
   // (when asked) its OpaqueBand.
-  SDL_Texture* PreparedCopy(SDL_Texture* source, int sourceW, int sourceH, const SDL_Rect& src, int w, int h,
-                            std::uint32_t rgba, bool& temporary, int& inset, int* band = nullptr);
+  SDL_Texture* PreparedCopy(SDL_Texture* source, const SDL_Rect& src, int w, int h, std::uint32_t rgba,
+                            bool& temporary, int& inset, int* band = nullptr);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
   struct CopyKey;
   // True while no copy is held and the copy was not asked for in the frame
   // before (a size that changes every frame, growing and shrinking through
-  // the same sizes, never pays for a copy); an ask in the next frame makes
-  // one and keeps it.
-  bool FirstSight(const CopyKey& key);
+  // the same sizes, never pays for a copy), or this frame has made its share
+  // of copies (kMadePixelsPerFrame: the first frame of a new table or of a
+  // celebration shows every card at a new size); an ask in the next frame
+  // makes one and keeps it.
+  bool SampleDirectly(const CopyKey& key);
+  // `from` of a lockable picture stretched to `at` (screen pixels) and
+  // multiplied by the tint `rgba`, sampled straight into the software target
+  // (PixelCopy's StretchPart: the pixels of its prepared copy);
+  // `sourceInset` the OpaqueInset of `from`. False when the target cannot be
+  // drawn into.
+  bool DrawScaled(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, std::uint32_t rgba,
+                  int sourceInset);
+  static constexpr std::int64_t kMadePixelsPerFrame = 1 << 17;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -166,6 +178,7 @@ class SdlRenderer : public Renderer {
   // Sizes asked for without a copy, and the frame each was last asked for in.
   std::map<CopyKey, std::uint64_t> seenOnce_;
   std::uint64_t frame_ = 0;
+  std::int64_t madePixels_ = 0;  // texels of the copies made in this frame
   size_t copyBytes_ = 0;
   size_t copyBudget_ = 24u << 20;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -166,6 +166,21 @@ TEST_P(PartialFrames, EveryRedrawnPartMatchesTheWholeFrame) {
   EXPECT_GT(partialShows_, 100);
 }
 
+// A celebration whose upright cards pulse (a new size every frame: sampled
+// straight onto the screen) while others keep theirs (drawn from copies made
+// after their first frame): the kept surface, which holds those copies, and a
+// fresh renderer, which holds none, show the same pixels.
+TEST_P(PartialFrames, CelebrationFramesMatchTheWholeFrame) {
+  Frames(90);
+  Run("click NewPlayerPanel 2");
+  Frames(150);
+  Run("celebrate 4");
+  for (int i = 0; i < 240; ++i) {
+    Frame();
+    if (i % 30 == 1) ExpectSameAsWhole("celebration, frame " + std::to_string(i));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PartialFrames, ::testing::Values(720, 540));
 
 }  // namespace
