@@ -57,6 +57,7 @@ void BuildTimeManager(engine::World& world) {
   // the trusted clock answers.
   const auto& data = profile::GameData::Instance();
   if (data.state == profile::GameState::Win && data.DailyChallenge) RememberUnrecordedDailyWin(data.DailyDateTime);
+  else RememberStoredDailyWin();
   manager->onSynced = [] { RecordPendingDailyWin(); };
   auto* options = world.FindService<DailyOptions>();
   if (options && options->systemClock) manager->monotonicNow = SteadySeconds;

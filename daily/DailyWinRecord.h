@@ -17,8 +17,12 @@ struct DailyWinRecord {
 // saves the player's record at once.
 DailyWinRecord RecordDailyWin(const profile::DateTime& day, const profile::DateTime& today);
 
-// A daily game credited at start-up waits here for the trusted clock.
+// A daily game credited at start-up waits here for the trusted clock (kept in
+// the store too, until it is recorded).
 void RememberUnrecordedDailyWin(const profile::DateTime& day);
+// At start-up without a daily win to credit: takes up the day an earlier
+// session left waiting, if any.
+void RememberStoredDailyWin();
 // Records it when the trusted time is valid; true when it did.
 bool RecordPendingDailyWin();
 

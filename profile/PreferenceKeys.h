@@ -11,6 +11,9 @@ inline constexpr const char* GameData = "GameData";
 inline constexpr const char* GamePuaseTime = "GamePuaseTime";
 // Prefix of the daily-deal keys: "DailyChallenge/" + yyyyMMdd + mode digit (1, 2, 3).
 inline constexpr const char* DailyChallengePrefix = "DailyChallenge/";
+// A daily win credited at start-up whose day still waits for the trusted
+// clock: the challenge date's tick count in decimal.
+inline constexpr const char* DailyWinPending = "DailyWinPending";
 inline constexpr const char* ThemeConfigVersion = "ThemeConfigVersion";
 inline constexpr const char* ThemeCheckVersionTime = "ThemeCheckVersionTime";
 inline constexpr const char* MoreGameConfigVersion = "MoreGameConfigVersion";

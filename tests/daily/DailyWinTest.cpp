@@ -336,3 +336,44 @@ TEST_F(DailyWin, AQuitAroundTheDailyWinPanelRecordsTheWinOnce) {
 }
 
 }  // namespace dailytest
+
+namespace dailytest {
+
+// The next start after a daily win ended during its celebration finds no
+// trusted clock: the win is credited, and the day waits through that session
+// for a later start whose clock answers.
+TEST_F(DailyWin, AnUnrecordedDailyWinWaitsThroughAnOfflineStart) {
+  MakeApp();
+  celebrations::InstallCelebrations(World());
+  BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  ASSERT_TRUE(Ok(Run("daily play 20310315")));
+  Settle();
+  Wait(2.5f);
+  ASSERT_TRUE(Ok(Run("celebrate 3")));
+  Wait(1);
+  ASSERT_EQ(State()["table"]["state"], "Win");
+  ASSERT_TRUE(Ok(Run("pause")));
+
+  app_.reset();
+  ResetRecords();
+  SetTimeSources({}, "");  // offline
+  MakeApp();
+  Boot(2);
+  ASSERT_FALSE(Time()->TimeSync);
+  EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 1);
+  EXPECT_NE(DayState(2031, 3, 15), 1) << "no trusted date yet";
+  ASSERT_TRUE(Ok(Run("pause")));
+
+  app_.reset();
+  ResetRecords();
+  SetTimeSources({server.Url("/good")}, "");
+  MakeApp();
+  Boot(2);
+  ASSERT_TRUE(Time()->TimeSync);
+  EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 1) << "credited once";
+  EXPECT_EQ(DayState(2031, 3, 15), 1);
+  EXPECT_EQ(MonthCount("20313"), 1);
+  EXPECT_FALSE(store_->HasKey("DailyWinPending")) << "nothing left waiting";
+}
+
+}  // namespace dailytest
