@@ -267,20 +267,23 @@ void DrawQueue::Show(const Item& it, const affine::Target& target) {
   const Span* spans = spans_.data() + it.firstSpan;
   switch (it.kind) {
     case Item::Copy: {
-      // Rows of a block within the picture's opaque middle are copied as they are.
-      const int k = it.opaqueInset;
+      // Rows that are opaque where the block lies (within the picture's
+      // opaque middle, or the rows of its opaque band) are copied as they are.
+      const int k = it.opaqueInset, band = k > 0 ? it.opaqueBand : -1;
       const int r0 = k >= 0 ? it.y + k : 0, r1 = k >= 0 ? it.y + it.picture.height - k : 0;
+      const int b0 = band >= 0 ? it.y + band : 0, b1 = band >= 0 ? it.y + it.picture.height - band : 0;
       for (int i = 0; i < it.spanCount; ++i) {
         const Span& sp = spans[i];
         const bool inside = k >= 0 && sp.x0 >= it.x + k && sp.x1 <= it.x + it.picture.width - k;
-        const int m0 = inside ? std::clamp(r0, sp.y0, sp.y1) : sp.y1, m1 = inside ? std::clamp(r1, m0, sp.y1) : sp.y1;
-        for (int y = sp.y0; y < m0; ++y) pixels::CopyPart(into, it.picture, it.x, it.y, k, y, sp.x0, sp.x1);
         const size_t bytes = static_cast<size_t>(sp.x1 - sp.x0) * 4;
-        for (int y = m0; y < m1; ++y)
-          std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + sp.x0,
-                      it.picture.pixels + static_cast<std::ptrdiff_t>(y - it.y) * it.picture.stride + (sp.x0 - it.x),
-                      bytes);
-        for (int y = m1; y < sp.y1; ++y) pixels::CopyPart(into, it.picture, it.x, it.y, k, y, sp.x0, sp.x1);
+        for (int y = sp.y0; y < sp.y1; ++y) {
+          if ((y >= b0 && y < b1) || (inside && y >= r0 && y < r1))
+            std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + sp.x0,
+                        it.picture.pixels + static_cast<std::ptrdiff_t>(y - it.y) * it.picture.stride + (sp.x0 - it.x),
+                        bytes);
+          else
+            pixels::CopyPart(into, it.picture, it.x, it.y, k, y, sp.x0, sp.x1);
+        }
       }
       break;
     }

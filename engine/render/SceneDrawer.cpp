@@ -21,8 +21,17 @@ int SortingOrderOf(const Node* n) {
 
 void SceneDrawer::OrderedRoots(const World& world, std::vector<Node*>& out) {
   out = world.Roots();
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Node* a, const Node* b) { return SortingOrderOf(a) < SortingOrderOf(b); });
+  // Each root's order looked up once; most worlds are already in order.
+  std::vector<std::pair<int, Node*>> keyed;
+  keyed.reserve(out.size());
+  bool sorted = true;
+  for (Node* n : out) {
+    keyed.emplace_back(SortingOrderOf(n), n);
+    if (keyed.size() > 1 && keyed[keyed.size() - 2].first > keyed.back().first) sorted = false;
+  }
+  if (sorted) return;
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
 }
 
 void SceneDrawer::DrawFrame(World& world, Color clear) {

@@ -12,6 +12,7 @@
 
 #include "engine/render/DrawQueue.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareCopy.h"
 
 namespace engine {
 namespace {
@@ -194,6 +195,49 @@ TEST(DrawQueue, CoveredPartsAreLeftOut) {
   q.Draw(px.data(), S, S);
   // Below the squares the fill shows across the whole row again.
   for (int x = 0; x < S; x += 5) EXPECT_EQ(px[static_cast<size_t>(30) * S + x], 0xFF808080u) << x << ",30";
+}
+
+// Every pixel of a card copied through the queue (alone, and partly under
+// another card, in blocks cut by a clip) is its texel blended over what was
+// there, whether the queue copies the row as it is (the card's opaque band
+// and middle) or blends it (its round corners, its see-through rim).
+TEST(DrawQueue, CopiedCardsBlendEveryTexelAsItIs) {
+  constexpr int W = 40, H = 30;
+  std::vector<std::uint32_t> card(W * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int ey = std::min(y, H - 1 - y), ex = std::min(x, W - 1 - x);
+      std::uint32_t alpha = 255;
+      if (ey < 2 && ex < 4) alpha = ex < 2 ? 0 : 90;
+      else if (ey < 5 && ex < 1) alpha = 170;
+      card[static_cast<size_t>(y) * W + x] = (alpha << 24) | static_cast<std::uint32_t>((x * 6) << 16 | (y * 8) << 8 | (x + y));
+    }
+  const affine::Picture pic{card.data(), W, W, H};
+  auto ground = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((y * 3) << 8 | (x * 2)); };
+  std::vector<std::uint32_t> px(static_cast<size_t>(S) * S), want(px.size());
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) px[static_cast<size_t>(y) * S + x] = want[static_cast<size_t>(y) * S + x] = ground(x, y);
+  // The reference: each card blended texel by texel, the lower one first.
+  const int at[2][2] = {{10, 12}, {25, 30}};
+  const DrawQueue::Clip clip{5, 15, 80, 70};
+  for (const auto& p : at)
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int tx = p[0] + x, ty = p[1] + y;
+        if (tx < clip.x0 || tx >= clip.x1 || ty < clip.y0 || ty >= clip.y1) continue;
+        std::uint32_t& d = want[static_cast<size_t>(ty) * S + tx];
+        d = software::BlendPixel(card[static_cast<size_t>(y) * W + x], d);
+      }
+  DrawQueue q;
+  for (const auto& p : at) q.AddCopy(clip, pic, p[0], p[1], 2, 5);
+  q.Draw(px.data(), S, S);
+  // Under the upper card: three rows of its opaque middle, seven of its band.
+  EXPECT_EQ(q.PixelsCovered(), 3 * 23 + 7 * 25) << "the lower card is partly hidden";
+  int wrong = 0;
+  for (size_t i = 0; i < px.size(); ++i)
+    if (px[i] != want[i] && wrong++ < 5)
+      ADD_FAILURE() << "pixel " << i % S << "," << i / S << ": " << std::hex << px[i] << " instead of " << want[i];
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
