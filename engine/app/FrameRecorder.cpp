@@ -26,7 +26,11 @@ Rect Meet(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-constexpr int kTile = 32;
+// Joining two redrawn boxes is worth it when it adds at most this many
+// pixels (a box of its own costs about as much in calls handed on again).
+constexpr std::int64_t kJoinArea = 2048;
+// Beyond this many changed calls the frame is drawn whole.
+constexpr std::size_t kMaxChanged = 256;
 // Beyond this share of the screen a whole frame is as cheap as the parts.
 constexpr float kWholeShare = 0.6f;
 constexpr std::size_t kMaxRects = 24;
@@ -80,17 +84,20 @@ bool FrameRecorder::Damage(std::vector<Rect>& out) {
   while (prefix < n && prefix < m && SameCall(now, prefix, old, prefix)) ++prefix;
   std::size_t suffix = 0;
   while (suffix < n - prefix && suffix < m - prefix && SameCall(now, n - 1 - suffix, old, m - 1 - suffix)) ++suffix;
-  const int cols = (now.width + kTile - 1) / kTile, rows = (now.height + kTile - 1) / kTile;
-  if (cols <= 0 || rows <= 0) return false;
-  std::vector<unsigned char> tiles(static_cast<std::size_t>(cols) * rows, 0);
+  const int width = now.width, height = now.height;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<Box>& boxes = boxes_;
+  boxes.clear();
+  bool tooMany = false;
+  // The whole pixels a call can touch, within the screen.
   auto mark = [&](const Call& c) {
     if (c.kind != Call::Triangles || c.bounds.w <= 0 || c.bounds.h <= 0) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(c.bounds.x)) / kTile);
-    const int x1 = std::min(cols - 1, static_cast<int>(std::ceil(c.bounds.x + c.bounds.w) - 1) / kTile);
-    const int y0 = std::max(0, static_cast<int>(std::floor(c.bounds.y)) / kTile);
-    const int y1 = std::min(rows - 1, static_cast<int>(std::ceil(c.bounds.y + c.bounds.h) - 1) / kTile);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) tiles[static_cast<std::size_t>(y) * cols + x] = 1;
+    const Box b{std::max(0, static_cast<int>(std::floor(c.bounds.x))), std::max(0, static_cast<int>(std::floor(c.bounds.y))),
+                std::min(width, static_cast<int>(std::ceil(c.bounds.x + c.bounds.w))),
+                std::min(height, static_cast<int>(std::ceil(c.bounds.y + c.bounds.h)))};
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    if (boxes.size() >= kMaxChanged) tooMany = true;
+    else boxes.push_back(b);
   };
   const std::size_t midNow = n - prefix - suffix, midOld = m - prefix - suffix;
   if (midNow == midOld) {
@@ -106,43 +113,77 @@ bool FrameRecorder::Damage(std::vector<Rect>& out) {
     for (std::size_t k = prefix; k < n - suffix; ++k) mark(now.calls[k]);
     for (std::size_t k = prefix; k < m - suffix; ++k) mark(old.calls[k]);
   }
-  // Runs of marked tiles per row, merged downwards while they keep their span.
-  std::vector<Rect> rects;
-  struct Run {
-    int x0, x1, y0, y1;
-  };
-  std::vector<Run> open, next;
-  std::size_t marked = 0;
-  auto flush = [&](const Run& r) {
-    rects.push_back({static_cast<float>(r.x0 * kTile), static_cast<float>(r.y0 * kTile),
-                     static_cast<float>((r.x1 - r.x0 + 1) * kTile), static_cast<float>((r.y1 - r.y0 + 1) * kTile)});
-  };
-  for (int y = 0; y < rows; ++y) {
-    next.clear();
-    for (int x = 0; x < cols; ++x) {
-      if (!tiles[static_cast<std::size_t>(y) * cols + x]) continue;
-      int end = x;
-      while (end + 1 < cols && tiles[static_cast<std::size_t>(y) * cols + end + 1]) ++end;
-      marked += static_cast<std::size_t>(end - x + 1);
-      Run run{x, end, y, y};
-      for (auto it = open.begin(); it != open.end(); ++it)
-        if (it->x0 == x && it->x1 == end) {
-          run.y0 = it->y0;
-          open.erase(it);
-          break;
-        }
-      next.push_back(run);
-      x = end;
-    }
-    for (const Run& r : open) flush(r);
-    std::swap(open, next);
-  }
-  for (const Run& r : open) flush(r);
-  if (marked > kWholeShare * static_cast<float>(cols * rows) || rects.size() > kMaxRects) return false;
-  const Rect screen{0, 0, static_cast<float>(now.width), static_cast<float>(now.height)};
-  for (Rect& r : rects) r = Meet(r, screen);
-  out = std::move(rects);
+  if (tooMany) return false;
+  Merge(boxes);
+  std::int64_t area = 0;
+  for (const Box& b : boxes) area += b.Area();
+  if (static_cast<float>(area) > kWholeShare * static_cast<float>(width) * static_cast<float>(height)) return false;
+  for (const Box& b : boxes)
+    out.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+                   static_cast<float>(b.y1 - b.y0)});
   return true;
+}
+
+void FrameRecorder::Merge(std::vector<Box>& boxes) {
+  // Boxes that meet become their bounding box when that adds little area
+  // (a card moved a few pixels: its old and new place), otherwise the later
+  // one loses the part the earlier covers; boxes apart stay apart unless
+  // joining them costs less than a redrawn box of its own.
+  std::vector<Box>& cut = cut_;
+  for (int pass = 0; pass < 8; ++pass) {
+    bool changed = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size();) {
+        const Box a = boxes[i], b = boxes[j];
+        const Box u{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        const Box o{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+        const std::int64_t overlap = o.x0 < o.x1 && o.y0 < o.y1 ? o.Area() : 0;
+        // A join must not reach into a third box (that one would be cut
+        // again and the two joined again, round and round).
+        auto clear = [&] {
+          for (std::size_t k = 0; k < boxes.size(); ++k)
+            if (k != i && k != j && u.x0 < boxes[k].x1 && boxes[k].x0 < u.x1 && u.y0 < boxes[k].y1 && boxes[k].y0 < u.y1)
+              return false;
+          return true;
+        };
+        if (u.Area() - (a.Area() + b.Area() - overlap) <= kJoinArea && clear()) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          changed = true;
+          j = i + 1;  // the grown box may now meet earlier ones
+          continue;
+        }
+        if (overlap > 0) {
+          cut.clear();
+          if (b.y0 < o.y0) cut.push_back({b.x0, b.y0, b.x1, o.y0});
+          if (o.y1 < b.y1) cut.push_back({b.x0, o.y1, b.x1, b.y1});
+          if (b.x0 < o.x0) cut.push_back({b.x0, o.y0, o.x0, o.y1});
+          if (o.x1 < b.x1) cut.push_back({o.x1, o.y0, b.x1, o.y1});
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          boxes.insert(boxes.end(), cut.begin(), cut.end());
+          changed = true;
+          continue;
+        }
+        ++j;
+      }
+    if (!changed) break;
+  }
+  // Too many boxes: the two whose bounding box adds the least are joined.
+  while (boxes.size() > kMaxRects) {
+    std::size_t bi = 0, bj = 1;
+    std::int64_t best = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& a = boxes[i];
+        const Box& b = boxes[j];
+        const Box u{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        const std::int64_t grow = u.Area() - a.Area() - b.Area();
+        if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+      }
+    const Box a = boxes[bi], b = boxes[bj];
+    boxes[bi] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
 }
 
 void FrameRecorder::Replay(const Rect* within) {

@@ -18,8 +18,10 @@
 //
 // When the target keeps its pixels between frames (the software window), a
 // shown frame redraws and presents only where it differs from the one on
-// screen: the calls that differ mark 32-pixel tiles, the marked tiles merge
-// into a few rectangles, and within each rectangle the frame is replayed,
+// screen: the pixels each differing call touches, in the old frame and the
+// new, make boxes that are joined where that adds little area and cut apart
+// where they overlap (a flying card: its old and new place, one box when they
+// meet, two when it moved far), and within each box the frame is replayed,
 // clipped, leaving out the calls that lie outside it. A pulsing button, a
 // dragged run or a flying card costs its own area, not the window's.
 //
@@ -86,9 +88,16 @@ class FrameRecorder : public Renderer {
   };
   static bool Same(const Frame& a, const Frame& b);
   static bool SameCall(const Frame& a, std::size_t i, const Frame& b, std::size_t j);
+  // Whole pixels [x0, x1) x [y0, y1), world coordinates.
+  struct Box {
+    int x0, y0, x1, y1;
+    std::int64_t Area() const { return static_cast<std::int64_t>(x1 - x0) * (y1 - y0); }
+  };
   // The rectangles where frame_ differs from shown_; false when the whole
   // frame is to be drawn.
   bool Damage(std::vector<Rect>& out);
+  // Joins and cuts the boxes the changed calls touch into a few that do not overlap.
+  void Merge(std::vector<Box>& boxes);
   void Replay(const Rect* within);
   std::shared_ptr<Texture> Remember(std::shared_ptr<Texture> t);
 
@@ -101,6 +110,7 @@ class FrameRecorder : public Renderer {
   bool clipOn_ = false;  // while recording: the clip rectangle in force
   Rect clipNow_{};
   std::vector<Rect> damage_;
+  std::vector<Box> boxes_, cut_;  // scratch of Damage
   // Every texture handed out, to keep the ones a frame draws with.
   std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
   std::size_t pruneAt_ = 64;

@@ -243,10 +243,11 @@ bool Inside(const Rect& a, const Rect& in) {
   return a.x >= in.x && a.y >= in.y && a.x + a.w <= in.x + in.w && a.y + a.h <= in.y + in.h;
 }
 
-// Felt, a card with a place and a picture under it, a piece moving beside the
-// card, and a picture far away: the next frame redraws the tiles around the
-// piece, where every call reaching into them is handed on clipped to them
-// (what the card covers is the target's to leave out), and nothing else.
+// Felt, a card with a place and a picture under it, a piece moving over the
+// card, and a picture far away: the next frame redraws the box around the
+// piece's old and new place, where every call reaching into it is handed on
+// clipped to it (what the card covers is the target's to leave out), and
+// nothing else.
 TEST(FrameRecorder, HandsEveryCallOfARedrawnRectangleOnClippedToIt) {
   KeepingTarget target;
   FrameRecorder rec(target);
@@ -256,24 +257,26 @@ TEST(FrameRecorder, HandsEveryCallOfARedrawnRectangleOnClippedToIt) {
     target.names[tex[name].get()] = name;
   }
   const Rect card{20, 20, 20, 20};
-  auto frame = [&](float moverX) {
+  auto frame = [&](float moverX, float moverY = 20) {
     rec.BeginFrame(Color::White());
     Box(rec, tex["felt"].get(), 0, 0, 100, 100);
     Box(rec, tex["place"].get(), 20, 20, 20, 20);
     Box(rec, tex["hidden"].get(), 25, 25, 10, 10);
     Box(rec, tex["card"].get(), card.x, card.y, card.w, card.h);
-    Box(rec, tex["mover"].get(), moverX, 20, 10, 20);
+    Box(rec, tex["mover"].get(), moverX, moverY, 10, 20);
     Box(rec, tex["far"].get(), 80, 80, 10, 10);
     rec.EndFrame();
     rec.Show();
   };
-  frame(60);
+  frame(22);
   EXPECT_TRUE(rec.LastDamage().empty()) << "the first frame is drawn whole";
   EXPECT_EQ(target.draws.size(), 6u) << "every picture";
-  frame(50);
-  ASSERT_EQ(rec.LastDamage().size(), 1u);
+  frame(24);
+  ASSERT_EQ(rec.LastDamage().size(), 1u) << "the old and the new place meet: one box";
   const Rect within = rec.LastDamage()[0];
-  ASSERT_TRUE(Meets(within, card)) << "the redrawn tiles reach into the card";
+  EXPECT_TRUE(Inside(Rect{21, 19, 14, 22}, within) && Inside(within, Rect{20, 18, 16, 24}))
+      << "the piece's old and new place, a pixel wider: " << within.x << "," << within.y << " " << within.w << "x"
+      << within.h;
   EXPECT_FALSE(Meets(within, Rect{80, 80, 10, 10}));
   const auto clear = target.DrawsOf("clear");
   ASSERT_EQ(clear.size(), 1u) << "the clear colour, within the rectangle";
@@ -283,7 +286,48 @@ TEST(FrameRecorder, HandsEveryCallOfARedrawnRectangleOnClippedToIt) {
     ASSERT_EQ(draws.size(), 1u) << name;
     EXPECT_TRUE(draws[0].clipped && Inside(draws[0].clip, within)) << name;
   }
-  EXPECT_TRUE(target.DrawsOf("far").empty()) << "outside the redrawn tiles";
+  EXPECT_TRUE(target.DrawsOf("far").empty()) << "outside the redrawn box";
+
+  // Moved far, the piece's old and new place are two boxes, not the box around both.
+  frame(85, 60);
+  EXPECT_EQ(rec.LastDamage().size(), 2u);
+  for (const Rect& r : rec.LastDamage()) EXPECT_LE(r.w, 14.f);
+}
+
+// A bar across the screen and a pole down it both move a pixel: their boxes
+// cross, and joining them would redraw most of the screen, so the pole's box
+// is cut where the bar's covers it. No pixel is redrawn twice, none missed.
+TEST(FrameRecorder, CrossingBoxesAreCutApartNotJoined) {
+  KeepingTarget target;
+  FrameRecorder rec(target);
+  auto bar = rec.LoadTexture("bar"), pole = rec.LoadTexture("pole");
+  auto frame = [&](float d) {
+    rec.BeginFrame(Color::White());
+    Box(rec, bar.get(), 0, 40 + d, 100, 4);
+    Box(rec, pole.get(), 48 + d, 0, 4, 100);
+    rec.EndFrame();
+    rec.Show();
+  };
+  frame(0);
+  frame(1);
+  const auto& boxes = rec.LastDamage();
+  ASSERT_GE(boxes.size(), 2u);
+  float area = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    area += boxes[i].w * boxes[i].h;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Meets(boxes[i], boxes[j])) << i << " " << j << ": " << boxes[i].x << "," << boxes[i].y << " " << boxes[i].w << "x" << boxes[i].h << " and " << boxes[j].x << "," << boxes[j].y << " " << boxes[j].w << "x" << boxes[j].h;
+  }
+  EXPECT_LT(area, 2000.f) << "not the box around both";
+  // Every pixel either piece touched, before or after, lies in a box.
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool touched = (y >= 40 && y < 45) || (x >= 48 && x < 53);
+      if (!touched) continue;
+      bool in = false;
+      for (const Rect& b : boxes) in = in || Inside(Rect{float(x), float(y), 1, 1}, b);
+      EXPECT_TRUE(in) << x << "," << y;
+      if (!in) return;
+    }
 }
 
 // A picture whose colours vary with the texel; `alpha` everywhere but its
@@ -303,8 +347,9 @@ std::shared_ptr<Texture> Picture(engine::Renderer& r, int w, int h, unsigned cha
 }
 
 // The same on the software renderer: the partial frame equals the frame drawn
-// whole, pixel for pixel, and what the card covers within the redrawn tiles
-// (the place, the picture under it, the felt and the clear colour) is left out.
+// whole, pixel for pixel, and what the card covers within the redrawn box
+// (the place, the picture under it, the felt) and the clear colour under the
+// felt are left out.
 TEST(FrameRecorder, APartialFrameOnTheSoftwareRendererLeavesOutWhatTheCardCovers) {
   constexpr int S = 100;
   struct Scene {
@@ -326,19 +371,20 @@ TEST(FrameRecorder, APartialFrameOnTheSoftwareRendererLeavesOutWhatTheCardCovers
   ASSERT_TRUE(kept);
   FrameRecorder rec(*kept);
   const Scene scene(rec);
-  scene.Draw(rec, 60);
+  scene.Draw(rec, 22);
   rec.Show();
-  scene.Draw(rec, 45);
+  scene.Draw(rec, 24);
   rec.Show();
   ASSERT_EQ(rec.LastDamage().size(), 1u) << "a partial frame";
-  // Under the card's opaque rows within the tiles: the clear, the felt, the
-  // place and the hidden picture, a card's area at least of each but the last.
-  EXPECT_GE(kept->PixelsLeftOut(), 3 * 20 * 16 + 100);
+  // The box is about 14 x 22 pixels over the card: the clear under all of it,
+  // the felt and the place under the card's 16 opaque rows there, the hidden
+  // picture under the card.
+  EXPECT_GE(kept->PixelsLeftOut(), 14 * 22 + 2 * 14 * 16 + 10 * 10);
 
   auto fresh = engine::SdlRenderer::Offscreen(S, S);
   ASSERT_TRUE(fresh);
   const Scene whole(*fresh);
-  whole.Draw(*fresh, 45);
+  whole.Draw(*fresh, 24);
   std::vector<std::uint32_t> a, b;
   ASSERT_TRUE(kept->ReadPixels(a));
   ASSERT_TRUE(fresh->ReadPixels(b));
