@@ -146,6 +146,9 @@ void NewGamePage::ClickCardBackToOpen(PokerCard* card) {
   float delay = 0;
   for (int c = 0; c < kColumnCount; ++c) {
     PokerCard* top = washedCardsList.back();
+    // A card still on its way back from an undone deal (turning face down on
+    // arrival) ends that motion before it is dealt again.
+    top->CompleteMotions();
     top->IsInGamePool = true;
     top->DragOrNot = false;
     top->SetCardColumn(c);

@@ -11,6 +11,7 @@
 
 #include "ShellFixture.h"
 #include "game/NewGamePage.h"
+#include "game/PokerCard.h"
 #include "profile/GameData.h"
 #include "shell/keyboard/KeyboardPlay.h"
 #include "shell/popup/PanelComponent.h"
@@ -200,6 +201,25 @@ TEST_F(KeyboardPlayTest, TheFocusFrameHidesOnMouseUseAndComesBackAtTheNextKey) {
   Keys("Down");  // the first key after the mouse only shows the focus
   Wait(0.1f);
   EXPECT_EQ(Focus(), moved);
+}
+
+// Space right after Ctrl+Z took a deal back, while its cards still fly home
+// and turn face down: the new deal lays ten face-up cards, as one after the
+// cards arrived does.
+TEST_F(KeyboardPlayTest, ADealRightAfterItsUndoLaysTenFaceUpCards) {
+  BootIntoDeal();
+  Keys("Space");
+  Wait(1);
+  Keys("ctrl+z");
+  Keys("Space");
+  Wait(2);
+  ASSERT_EQ(page->washedCardsList.size(), 40u);
+  for (int c = 0; c < 10; ++c) {
+    const auto& col = page->DealCardsTotalList[c];
+    ASSERT_FALSE(col.empty());
+    EXPECT_FALSE(col.back()->IsBack()) << "column " << c;
+  }
+  for (const game::PokerCard* card : page->washedCardsList) EXPECT_TRUE(card->IsBack());
 }
 
 }  // namespace shelltest
