@@ -156,6 +156,9 @@ void NewGamePage::ClickCardBackToOpen(PokerCard* card) {
     if (top->CardBgBoxCollider2D) top->CardBgBoxCollider2D->SetEnabled(true);
     if (top->CardBackBoxCollider2D) top->CardBackBoxCollider2D->SetEnabled(false);
     DealCardsTotalList[c].push_back(top);
+    // It turns face up as it lands (after its 0.03 s flight), and counts as
+    // face up from now on: a run it extends is laid out as a run at once.
+    top->BackToOpen(0.1f, 0.03f + delay);
     RefreshColumnMask(c, false);
     CalcColumnSpace(c);
     top->GetNode()->SetParent(DealCardsStorageTransform, false);
@@ -164,7 +167,7 @@ void NewGamePage::ClickCardBackToOpen(PokerCard* card) {
     const engine::Vec3 place =
         RefreshColumnSite(c, false, static_cast<int>(DealCardsTotalList[c].size()) - 1, false, delay);
     top->TargetPosByTween = place;
-    top->DealCard(place, delay, true, true);
+    top->DealCard(place, delay, false, true);
     washedCardsList.pop_back();
     delay += 0.03f;
   }

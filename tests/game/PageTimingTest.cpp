@@ -282,3 +282,35 @@ TEST_F(PageFixture, ADropInTheTopBandOverTheRightHalfGoesBack) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+using test::PageFixture;
+
+// A stock deal whose card extends a run (8S on 9S) lays the run out as a run
+// at once: every card of the column where a restart of the program puts it.
+TEST_F(PageFixture, ADealtCardThatExtendsARunLiesWhereARestartPutsIt) {
+  Continue({Ends({{0, "KC 9S"}, {1, "KD"}, {2, "KH"}, {3, "QD"}, {4, "QH"}, {5, "JD"}, {6, "JH"}, {7, "KD"},
+                  {8, "KH"}, {9, "QC"}}),
+            10, {}, "2H 3H 4H 5H 6H 7H 8H 9H 10H 8S", 0});
+  std::string err;
+  ASSERT_TRUE(driver->Stock(err)) << err;
+  driver->Wait(1.5f);
+  const auto& col = page->DealCardsTotalList[0];
+  ASSERT_GE(col.size(), 3u);
+  ASSERT_EQ(col.back()->CardNumber, 8);
+  ASSERT_EQ(page->CardListAbleToMoveNumber[0], static_cast<int>(col.size()) - 2) << "9S and 8S are a run";
+  std::vector<engine::Vec3> live;
+  for (PokerCard* c : col) live.push_back(c->CurrentPosition());
+  RestartApp();
+  const auto& again = page->DealCardsTotalList[0];
+  ASSERT_EQ(again.size(), live.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    EXPECT_NEAR(again[i]->CurrentPosition().x, live[i].x, 0.01f) << i;
+    EXPECT_NEAR(again[i]->CurrentPosition().y, live[i].y, 0.01f) << i;
+  }
+}
+
+}  // namespace
+}  // namespace game
