@@ -125,49 +125,57 @@ bool FrameRecorder::Damage(std::vector<Rect>& out) {
 }
 
 void FrameRecorder::Merge(std::vector<Box>& boxes) {
-  // Boxes that meet become their bounding box when that adds little area
-  // (a card moved a few pixels: its old and new place), otherwise the later
-  // one loses the part the earlier covers; boxes apart stay apart unless
-  // joining them costs less than a redrawn box of its own.
-  std::vector<Box>& cut = cut_;
+  // Boxes become their bounding box when that adds little area (a card moved
+  // a few pixels: its old and new place; two boxes side by side); then each
+  // box loses what the boxes before it cover,
+  // so that no pixel is redrawn twice (a card that moved far keeps two boxes,
+  // not the box around both).
+  auto meet = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+  auto join = [](const Box& a, const Box& b) {
+    return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
   for (int pass = 0; pass < 8; ++pass) {
-    bool changed = false;
+    bool joined = false;
     for (std::size_t i = 0; i < boxes.size(); ++i)
       for (std::size_t j = i + 1; j < boxes.size();) {
         const Box a = boxes[i], b = boxes[j];
-        const Box u{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        const Box u = join(a, b);
         const Box o{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-        const std::int64_t overlap = o.x0 < o.x1 && o.y0 < o.y1 ? o.Area() : 0;
-        // A join must not reach into a third box (that one would be cut
-        // again and the two joined again, round and round).
-        auto clear = [&] {
-          for (std::size_t k = 0; k < boxes.size(); ++k)
-            if (k != i && k != j && u.x0 < boxes[k].x1 && boxes[k].x0 < u.x1 && u.y0 < boxes[k].y1 && boxes[k].y0 < u.y1)
-              return false;
-          return true;
-        };
-        if (u.Area() - (a.Area() + b.Area() - overlap) <= kJoinArea && clear()) {
-          boxes[i] = u;
-          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-          changed = true;
-          j = i + 1;  // the grown box may now meet earlier ones
+        const std::int64_t overlap = meet(a, b) ? o.Area() : 0;
+        if (u.Area() - (a.Area() + b.Area() - overlap) > kJoinArea) {
+          ++j;
           continue;
         }
-        if (overlap > 0) {
-          cut.clear();
-          if (b.y0 < o.y0) cut.push_back({b.x0, b.y0, b.x1, o.y0});
-          if (o.y1 < b.y1) cut.push_back({b.x0, o.y1, b.x1, b.y1});
-          if (b.x0 < o.x0) cut.push_back({b.x0, o.y0, o.x0, o.y1});
-          if (o.x1 < b.x1) cut.push_back({o.x1, o.y0, b.x1, o.y1});
-          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-          boxes.insert(boxes.end(), cut.begin(), cut.end());
-          changed = true;
-          continue;
-        }
-        ++j;
+        boxes[i] = u;
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        joined = true;
+        j = i + 1;  // the grown box against the others again
       }
-    if (!changed) break;
+    if (!joined) break;
   }
+  std::vector<Box>& pieces = cut_;
+  std::vector<Box>& apart = apart_;
+  apart.clear();
+  for (const Box& box : boxes) {
+    pieces.assign(1, box);
+    for (const Box& r : apart) {
+      for (std::size_t p = 0; p < pieces.size();) {
+        const Box b = pieces[p];
+        if (!meet(b, r)) {
+          ++p;
+          continue;
+        }
+        const Box o{std::max(b.x0, r.x0), std::max(b.y0, r.y0), std::min(b.x1, r.x1), std::min(b.y1, r.y1)};
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(p));
+        if (b.y0 < o.y0) pieces.push_back({b.x0, b.y0, b.x1, o.y0});
+        if (o.y1 < b.y1) pieces.push_back({b.x0, o.y1, b.x1, b.y1});
+        if (b.x0 < o.x0) pieces.push_back({b.x0, o.y0, o.x0, o.y1});
+        if (o.x1 < b.x1) pieces.push_back({o.x1, o.y0, b.x1, o.y1});
+      }
+    }
+    apart.insert(apart.end(), pieces.begin(), pieces.end());
+  }
+  boxes.swap(apart);
   // Too many boxes: the two whose bounding box adds the least are joined.
   while (boxes.size() > kMaxRects) {
     std::size_t bi = 0, bj = 1;

@@ -110,7 +110,7 @@ class FrameRecorder : public Renderer {
   bool clipOn_ = false;  // while recording: the clip rectangle in force
   Rect clipNow_{};
   std::vector<Rect> damage_;
-  std::vector<Box> boxes_, cut_;  // scratch of Damage
+  std::vector<Box> boxes_, cut_, apart_;  // scratch of Damage
   // Every texture handed out, to keep the ones a frame draws with.
   std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
   std::size_t pruneAt_ = 64;
