@@ -40,6 +40,7 @@ void FrameRecorder::Frame::Clear() {
   calls.clear();
   vertices.clear();
   indices.clear();
+  keep.clear();
   unknownTexture = false;
 }
 
@@ -65,7 +66,7 @@ bool FrameRecorder::SameCall(const Frame& a, std::size_t i, const Frame& b, std:
   if (std::memcmp(&x.bounds, &y.bounds, sizeof(Rect)) != 0) return false;
   if (x.kind == Call::Clip) return true;
   // A texture the recorder cannot keep may be a new one at an old address.
-  if (x.texture != y.texture || (x.texture && (!x.keep || !y.keep))) return false;
+  if (x.texture != y.texture || (x.texture && (!x.kept || !y.kept))) return false;
   if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
   return std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
                      sizeof(Vertex) * static_cast<std::size_t>(x.vertexCount)) == 0 &&
@@ -265,6 +266,8 @@ void FrameRecorder::BeginFrame(Color clear) {
     anyShown_ = false;
   }
   frame_.Clear();
+  ++recording_;
+  lastTexture_ = nullptr;
   clipOn_ = false;
   frame_.clear = clear;
   frame_.width = target_.Width();
@@ -277,9 +280,21 @@ void FrameRecorder::DrawTriangles(const Texture* texture, const Vertex* vertices
   Call c;
   c.texture = texture;
   if (texture) {
-    auto it = made_.find(texture);
-    if (it != made_.end()) c.keep = it->second.lock();
-    if (!c.keep) frame_.unknownTexture = true;
+    if (texture != lastTexture_) {
+      lastTexture_ = texture;
+      lastKept_ = false;
+      if (auto it = made_.find(texture); it != made_.end()) {
+        if (it->second.keptIn == recording_) {
+          lastKept_ = true;
+        } else if (auto alive = it->second.texture.lock()) {
+          frame_.keep.push_back(std::move(alive));
+          it->second.keptIn = recording_;
+          lastKept_ = true;
+        }
+      }
+    }
+    c.kept = lastKept_;
+    if (!c.kept) frame_.unknownTexture = true;
   }
   float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
   for (int i = 1; i < vertexCount; ++i) {
@@ -314,10 +329,11 @@ void FrameRecorder::SetClipRect(const Rect* worldRect) {
 std::shared_ptr<Texture> FrameRecorder::Remember(std::shared_ptr<Texture> t) {
   if (!t) return t;
   if (made_.size() >= pruneAt_) {
-    for (auto it = made_.begin(); it != made_.end();) it = it->second.expired() ? made_.erase(it) : std::next(it);
+    for (auto it = made_.begin(); it != made_.end();) it = it->second.texture.expired() ? made_.erase(it) : std::next(it);
     pruneAt_ = std::max<std::size_t>(64, made_.size() * 2);
   }
-  made_[t.get()] = t;
+  made_[t.get()] = {t, 0};
+  lastTexture_ = nullptr;
   return t;
 }
 

@@ -69,7 +69,7 @@ class FrameRecorder : public Renderer {
   struct Call {
     enum Kind : std::uint8_t { Triangles, Clip, NoClip } kind = Triangles;
     const Texture* texture = nullptr;
-    std::shared_ptr<Texture> keep;  // `texture`, alive while the frame is kept
+    bool kept = false;  // `texture` is alive while the frame is (Frame::keep)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     Rect clip{};
     // Triangles: the screen area the call can touch (its bounding box, widened
@@ -84,6 +84,7 @@ class FrameRecorder : public Renderer {
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     bool unknownTexture = false;  // drawn with a texture the recorder cannot keep
+    std::vector<std::shared_ptr<Texture>> keep;  // each texture the frame draws with, once
     void Clear();
   };
   static bool Same(const Frame& a, const Frame& b);
@@ -112,7 +113,16 @@ class FrameRecorder : public Renderer {
   std::vector<Rect> damage_;
   std::vector<Box> boxes_, cut_, apart_;  // scratch of Damage
   // Every texture handed out, to keep the ones a frame draws with.
-  std::unordered_map<const Texture*, std::weak_ptr<Texture>> made_;
+  struct Made {
+    std::weak_ptr<Texture> texture;
+    std::uint64_t keptIn = 0;  // the recording that holds it in its `keep`
+  };
+  std::unordered_map<const Texture*, Made> made_;
+  std::uint64_t recording_ = 0;  // counts BeginFrame
+  // The texture of the call before, and whether it is kept (most calls
+  // share their texture with the one before, or are flat).
+  const Texture* lastTexture_ = nullptr;
+  bool lastKept_ = false;
   std::size_t pruneAt_ = 64;
 };
 

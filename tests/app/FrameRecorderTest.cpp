@@ -161,6 +161,21 @@ TEST(FrameRecorder, TexturesLiveUntilTheirFrameIsReplaced) {
   EXPECT_TRUE(rec.ChangedSinceShown());
   rec.Show();
   EXPECT_EQ(target.live.count(raw), 0u) << "released once a later frame is shown";
+
+  // A texture that ends one frame and starts the next is held by both.
+  auto card = rec.TextureFromRgba(nullptr, 4, 4);
+  const Texture* held = card.get();
+  rec.BeginFrame(Color::White());
+  Quad(rec, fresh.get(), 5);
+  Quad(rec, held, 10);
+  rec.Show();
+  rec.BeginFrame(Color::White());
+  Quad(rec, held, 0);
+  Quad(rec, fresh.get(), 5);
+  rec.Show();
+  card.reset();
+  EXPECT_EQ(target.live.count(held), 1u) << "on screen";
+  EXPECT_EQ(target.deadTextureDraws, 0);
 }
 
 TEST(FrameRecorder, ATextureFromElsewhereAlwaysCountsAsAChange) {
