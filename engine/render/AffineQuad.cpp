@@ -87,81 +87,106 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
          (((src >> 8) & 0xFF) + Div255(((dst >> 8) & 0xFF) * ia)) << 8 | ((src & 0xFF) + Div255((dst & 0xFF) * ia));
 }
 
+// Steps k (from 0) at which start + k * step lies in [from, to), whole
+// numbers throughout; narrows [lo, hi).
+void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64_t to, std::int64_t& lo,
+            std::int64_t& hi) {
+  auto floorDiv = [](std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return q * b != a && ((a < 0) != (b < 0)) ? q - 1 : q;
+  };
+  auto ceilDiv = [](std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return q * b != a && ((a < 0) == (b < 0)) ? q + 1 : q;
+  };
+  if (step == 0) {
+    if (start < from || start >= to) hi = lo;
+    return;
+  }
+  // from <= start + k * step <= to - 1
+  const std::int64_t a = from - start, b = to - 1 - start;
+  if (step > 0) {
+    lo = std::max(lo, ceilDiv(a, step));
+    hi = std::min(hi, floorDiv(b, step) + 1);
+  } else {
+    lo = std::max(lo, ceilDiv(b, step));
+    hi = std::min(hi, floorDiv(a, step) + 1);
+  }
+  if (hi < lo) hi = lo;
+}
+
 #if defined(__SSE2__)
 // Strides and heights up to this keep texel offsets within 16-bit products.
 constexpr std::ptrdiff_t kWideLimit = 32767;
 
 // Smooth sampling of four neighbouring pixels of a row at once, the same
-// sums and truncations as LerpOpaque for each.
+// sums and truncations as LerpOpaque for each: two pixels share a register,
+// their top-left texels side by side, and so on.
 class WideRow {
  public:
-  WideRow(const std::uint32_t* pixels, int stride, int lastX, int lastY, std::int32_t stepS, std::int32_t stepT)
+  WideRow(const std::uint32_t* pixels, int stride, std::int32_t stepS, std::int32_t stepT)
       : pixels_(pixels),
         stride_(stride),
         stepS_(_mm_setr_epi32(0, stepS, 2 * stepS, 3 * stepS)),
         stepT_(_mm_setr_epi32(0, stepT, 2 * stepT, 3 * stepT)),
-        lastX_(_mm_set1_epi32(lastX)),
-        lastY_(_mm_set1_epi32(lastY)),
         strides_(_mm_set1_epi32(stride)) {}
 
-  // The pixels at s, s + stepS ... (16.16 texel coordinates) into out[0..3];
-  // false, with nothing written, unless all four sample inside the picture
-  // from opaque texels.
-  bool Four(std::int32_t s, std::int32_t t, std::uint32_t* out) const {
-    const __m128i half = _mm_set1_epi32(32768), none = _mm_set1_epi32(-1);
-    const __m128i ss = _mm_sub_epi32(_mm_add_epi32(_mm_set1_epi32(s), stepS_), half);
-    const __m128i tt = _mm_sub_epi32(_mm_add_epi32(_mm_set1_epi32(t), stepT_), half);
-    const __m128i xs = _mm_srai_epi32(ss, 16), ys = _mm_srai_epi32(tt, 16);
-    const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(xs, none), _mm_cmplt_epi32(xs, lastX_)),
-                                         _mm_and_si128(_mm_cmpgt_epi32(ys, none), _mm_cmplt_epi32(ys, lastY_)));
-    if (_mm_movemask_epi8(inside) != 0xFFFF) return false;
+  // The pixels whose texel points (16.16, less half a texel) are ss, ss +
+  // stepS ... into out[0..3]. All four texel squares lie inside the picture;
+  // false, with nothing written, unless all their texels are opaque.
+  bool Four(std::int32_t ss, std::int32_t tt, std::uint32_t* out) const {
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i s = _mm_add_epi32(_mm_set1_epi32(ss), stepS_), t = _mm_add_epi32(_mm_set1_epi32(tt), stepT_);
     // ys < 2^15 and stride < 2^15: one 16-bit product per lane.
     alignas(16) std::int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(_mm_madd_epi16(ys, strides_), xs));
-    // Each pixel's p00 p01 p10 p11.
-    const __m128i q0 = Quad(at[0]), q1 = Quad(at[1]), q2 = Quad(at[2]), q3 = Quad(at[3]);
-    const __m128i all = _mm_and_si128(_mm_and_si128(q0, q1), _mm_and_si128(q2, q3));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(t, 16), strides_), _mm_srai_epi32(s, 16)));
+    // p00 of pixels 0 and 1, then their p01; the row below likewise.
+    const __m128i top01 = _mm_unpacklo_epi32(Pair(at[0]), Pair(at[1]));
+    const __m128i bottom01 = _mm_unpacklo_epi32(Pair(at[0] + stride_), Pair(at[1] + stride_));
+    const __m128i top23 = _mm_unpacklo_epi32(Pair(at[2]), Pair(at[3]));
+    const __m128i bottom23 = _mm_unpacklo_epi32(Pair(at[2] + stride_), Pair(at[3] + stride_));
+    const __m128i all = _mm_and_si128(_mm_and_si128(top01, bottom01), _mm_and_si128(top23, bottom23));
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, none)) & 0x8888) != 0x8888) return false;
-    // Weights 256 - f and f in both 16-bit halves of each lane.
+    // Weights f and 256 - f in both 16-bit halves of each pixel's lane.
     const __m128i mask = _mm_set1_epi32(0xFF), full = _mm_set1_epi16(256);
-    __m128i fx = _mm_and_si128(_mm_srli_epi32(ss, 8), mask), fy = _mm_and_si128(_mm_srli_epi32(tt, 8), mask);
+    __m128i fx = _mm_and_si128(_mm_srli_epi32(s, 8), mask), fy = _mm_and_si128(_mm_srli_epi32(t, 8), mask);
     fx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16));
     fy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
     const __m128i gx = _mm_sub_epi16(full, fx), gy = _mm_sub_epi16(full, fy);
-    // Per pixel k: 256 - fy in the lower four lanes, fy in the upper four.
-    const __m128i vy01 = _mm_unpacklo_epi32(gy, fy), vy23 = _mm_unpackhi_epi32(gy, fy);
-    const __m128i v0 = Mix(q0, _mm_shuffle_epi32(gx, 0x00), _mm_shuffle_epi32(fx, 0x00), _mm_shuffle_epi32(vy01, 0x50));
-    const __m128i v1 = Mix(q1, _mm_shuffle_epi32(gx, 0x55), _mm_shuffle_epi32(fx, 0x55), _mm_shuffle_epi32(vy01, 0xFA));
-    const __m128i v2 = Mix(q2, _mm_shuffle_epi32(gx, 0xAA), _mm_shuffle_epi32(fx, 0xAA), _mm_shuffle_epi32(vy23, 0x50));
-    const __m128i v3 = Mix(q3, _mm_shuffle_epi32(gx, 0xFF), _mm_shuffle_epi32(fx, 0xFF), _mm_shuffle_epi32(vy23, 0xFA));
-    const __m128i px = _mm_packus_epi16(_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+    // Spread to four lanes a pixel: pixels 0 and 1, then 2 and 3.
+    const __m128i v01 = Mix(top01, bottom01, _mm_unpacklo_epi32(gx, gx), _mm_unpacklo_epi32(fx, fx),
+                            _mm_unpacklo_epi32(gy, gy), _mm_unpacklo_epi32(fy, fy));
+    const __m128i v23 = Mix(top23, bottom23, _mm_unpackhi_epi32(gx, gx), _mm_unpackhi_epi32(fx, fx),
+                            _mm_unpackhi_epi32(gy, gy), _mm_unpackhi_epi32(fy, fy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_packus_epi16(v01, v23), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
     return true;
   }
 
  private:
-  // [p00, p01, p10, p11] of the texel square whose top-left is at offset `at`.
-  __m128i Quad(std::int32_t at) const {
-    const std::uint32_t* r0 = pixels_ + at;
-    const __m128d top = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)));
-    return _mm_castpd_si128(_mm_loadh_pd(top, reinterpret_cast<const double*>(r0 + stride_)));
+  // Two texels side by side from offset `at`.
+  __m128i Pair(std::ptrdiff_t at) const {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels_ + at));
   }
 
-  // One pixel from its quad: the top and bottom pairs mixed across by the
-  // weights in wa (left) and wb (right), then down by wy; the colour in the
-  // lower four 16-bit lanes.
-  static __m128i Mix(__m128i quad, __m128i wa, __m128i wb, __m128i wy) {
+  // (a * wa + b * wb) >> 8 per 16-bit lane.
+  static __m128i Across(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+  }
+
+  // Two pixels: their left and right texels mixed across by gx, fx, the
+  // rows then mixed down by gy, fy.
+  static __m128i Mix(__m128i top, __m128i bottom, __m128i gx, __m128i fx, __m128i gy, __m128i fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i x = _mm_shuffle_epi32(quad, 0xD8);  // p00 p10 p01 p11
-    const __m128i left = _mm_unpacklo_epi8(x, zero), right = _mm_unpackhi_epi8(x, zero);
-    const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wa), _mm_mullo_epi16(right, wb)), 8);
-    const __m128i m = _mm_mullo_epi16(h, wy);
-    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    const __m128i above = Across(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), gx, fx);
+    const __m128i below = Across(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), gx, fx);
+    return Across(above, below, gy, fy);
   }
 
   const std::uint32_t* pixels_;
   std::ptrdiff_t stride_;
-  __m128i stepS_, stepT_, lastX_, lastY_, strides_;
+  __m128i stepS_, stepT_, strides_;
 };
 #endif
 
@@ -295,11 +320,18 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
 #if defined(__SSE2__)
       // Four pixels at a time where all their texels lie inside the picture
       // and are opaque (the inside of a card); the rest one at a time.
-      if (stride <= kWideLimit && h <= kWideLimit) {
-        const WideRow row(picture.pixels, static_cast<int>(stride), lastX, lastY, stepS, stepT);
-        for (; hi - i >= 4; i += 4, s += 4 * stepS, t += 4 * stepT)
-          if (!row.Four(s, t, out + i))
-            for (int k = 0; k < 4; ++k) one(i + k, s + k * stepS, t + k * stepT);
+      if (stride <= kWideLimit && h <= kWideLimit && hi - lo >= 4) {
+        // The pixels whose four texels all lie inside the picture: a run.
+        std::int64_t from = 0, to = hi - lo;
+        Within(s, stepS, 32768, static_cast<std::int64_t>(lastX) * 65536 + 32768, from, to);
+        Within(t, stepT, 32768, static_cast<std::int64_t>(lastY) * 65536 + 32768, from, to);
+        if (to - from >= 4) {
+          for (const int end = lo + static_cast<int>(from); i < end; ++i, s += stepS, t += stepT) one(i, s, t);
+          const WideRow row(picture.pixels, static_cast<int>(stride), stepS, stepT);
+          for (const int end = lo + static_cast<int>(to); end - i >= 4; i += 4, s += 4 * stepS, t += 4 * stepT)
+            if (!row.Four(s - 32768, t - 32768, out + i))
+              for (int k = 0; k < 4; ++k) one(i + k, s + k * stepS, t + k * stepT);
+        }
       }
 #endif
       for (; i < hi; ++i, s += stepS, t += stepT) one(i, s, t);

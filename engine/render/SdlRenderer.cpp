@@ -805,6 +805,10 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     ++frameCalls_;
     return true;
   }
+  // Mirrored or quarter-turned in software: drawn as a turned picture, held
+  // in the queue with the others (SDL would turn a copy of the whole picture
+  // and make the queue draw first).
+  if (software_ && lockable && (flip != SDL_FLIP_NONE || angle != 0)) return false;
   DrawQueued();
   SDL_SetTextureColorMod(native, r, g, b);
   SDL_SetTextureAlphaMod(native, a);

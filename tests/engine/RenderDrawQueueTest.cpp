@@ -82,6 +82,8 @@ TEST(DrawQueue, APileDrawnTogetherMatchesEachPictureDrawnOnItsOwn) {
       {2, 35, 60, 1, 0, Color::White(), true},           // upright, clipped
       {1, 47, 50, 3.0f, 12, Color::White(), false},      // a big one on top
       {0, 44, 46, 1, 0, Color::White(), false},
+      {2, 42, 44, 1.5f, 90, Color::White(), false},      // a quarter turn
+      {1, 50, 52, 1, 180, Color::White(), false},        // upside down (mirrored both ways)
   };
   // The same pictures twice (a first frame of new sizes, then with copies made).
   for (int frame = 0; frame < 2; ++frame) {
