@@ -29,12 +29,13 @@ inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst) {
 // Narrows [lo, hi) (pixel steps along a row) to the steps where
 // start + i * step lies in [0, limit); a step or two of slack either side is
 // left to the per-pixel test.
-void Narrow(double start, double step, double limit, int& lo, int& hi) {
+// `inverse` is 1 / step.
+void Narrow(double start, double step, double inverse, double limit, int& lo, int& hi) {
   if (std::fabs(step) < 1e-12) {
     if (start < 0 || start >= limit) hi = lo;
     return;
   }
-  double a = (0 - start) / step, b = (limit - start) / step;
+  double a = (0 - start) * inverse, b = (limit - start) * inverse;
   if (a > b) std::swap(a, b);
   const double from = std::floor(a) - 1, to = std::ceil(b) + 1;
   if (from > lo) lo = static_cast<int>(std::min<double>(from, hi));
@@ -132,9 +133,10 @@ class WideRow {
         strides_(_mm_set1_epi32(stride)) {}
 
   // The pixels whose texel points (16.16, less half a texel) are ss, ss +
-  // stepS ... into out[0..3]. All four texel squares lie inside the picture;
-  // false, with nothing written, unless all their texels are opaque.
-  bool Four(std::int32_t ss, std::int32_t tt, std::uint32_t* out) const {
+  // stepS ... into out[0..3], of those whose four texels are all opaque; all
+  // four texel squares lie inside the picture. Bit k of the result is set
+  // when pixel k was written.
+  int Four(std::int32_t ss, std::int32_t tt, std::uint32_t* out) const {
     const __m128i none = _mm_set1_epi32(-1);
     const __m128i s = _mm_add_epi32(_mm_set1_epi32(ss), stepS_), t = _mm_add_epi32(_mm_set1_epi32(tt), stepT_);
     // ys < 2^15 and stride < 2^15: one 16-bit product per lane.
@@ -146,8 +148,12 @@ class WideRow {
     const __m128i bottom01 = _mm_unpacklo_epi32(Pair(at[0] + stride_), Pair(at[1] + stride_));
     const __m128i top23 = _mm_unpacklo_epi32(Pair(at[2]), Pair(at[3]));
     const __m128i bottom23 = _mm_unpacklo_epi32(Pair(at[2] + stride_), Pair(at[3] + stride_));
-    const __m128i all = _mm_and_si128(_mm_and_si128(top01, bottom01), _mm_and_si128(top23, bottom23));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, none)) & 0x8888) != 0x8888) return false;
+    // Each pixel's four texels: its lanes of the top and bottom pairs.
+    const __m128i and01 = _mm_and_si128(top01, bottom01), and23 = _mm_and_si128(top23, bottom23);
+    const __m128i each = _mm_and_si128(_mm_unpacklo_epi64(and01, and23), _mm_unpackhi_epi64(and01, and23));
+    const int opaque = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_or_si128(each, _mm_set1_epi32(0x00FFFFFF)), none)));
+    if (opaque == 0) return 0;
     // Weights f and 256 - f in both 16-bit halves of each pixel's lane.
     const __m128i mask = _mm_set1_epi32(0xFF), full = _mm_set1_epi16(256);
     __m128i fx = _mm_and_si128(_mm_srli_epi32(s, 8), mask), fy = _mm_and_si128(_mm_srli_epi32(t, 8), mask);
@@ -159,9 +165,16 @@ class WideRow {
                             _mm_unpacklo_epi32(gy, gy), _mm_unpacklo_epi32(fy, fy));
     const __m128i v23 = Mix(top23, bottom23, _mm_unpackhi_epi32(gx, gx), _mm_unpackhi_epi32(fx, fx),
                             _mm_unpackhi_epi32(gy, gy), _mm_unpackhi_epi32(fy, fy));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_or_si128(_mm_packus_epi16(v01, v23), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
-    return true;
+    const __m128i px = _mm_or_si128(_mm_packus_epi16(v01, v23), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    if (opaque == 15) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), px);
+      return 15;
+    }
+    alignas(16) std::uint32_t four[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(four), px);
+    for (int k = 0; k < 4; ++k)
+      if (opaque & (1 << k)) out[k] = four[k];
+    return opaque;
   }
 
  private:
@@ -206,6 +219,10 @@ Mapping::Mapping(const Picture& picture, float originX, float originY, float sAx
   dtdy_ = sAxisX / det;
   // Thousands of texels a pixel: too small to see, and past the fixed point.
   if (std::max({std::fabs(dsdx_), std::fabs(dtdx_), std::fabs(dsdy_), std::fabs(dtdy_)}) > 4096) return;
+  stepS_ = static_cast<std::int32_t>(std::lround(dsdx_ * 65536.0));
+  stepT_ = static_cast<std::int32_t>(std::lround(dtdx_ * 65536.0));
+  inverseS_ = std::fabs(dsdx_) < 1e-12 ? 0 : 1 / dsdx_;
+  inverseT_ = std::fabs(dtdx_) < 1e-12 ? 0 : 1 / dtdx_;
   const double cx[4] = {originX_, originX_ + w * sAxisX, originX_ + h * tAxisX, originX_ + w * sAxisX + h * tAxisX};
   const double cy[4] = {originY_, originY_ + w * sAxisY, originY_ + h * tAxisY, originY_ + w * sAxisY + h * tAxisY};
   minX_ = std::min({cx[0], cx[1], cx[2], cx[3]});
@@ -230,18 +247,18 @@ bool Mapping::Columns(int y, double s0, double s1, double t0, double t1, int& x0
   const double py = y + 0.5 - originY_, px = 0.5 - originX_;
   const double sx = px * dsdx_ + py * dsdy_, tx = px * dtdx_ + py * dtdy_;
   double lo = -1e9, hi = 1e9;
-  auto limit = [&](double start, double step, double from, double to) {
+  auto limit = [&](double start, double step, double inverse, double from, double to) {
     if (std::fabs(step) < 1e-12) {
       if (start < from || start >= to) hi = lo - 1;
       return;
     }
-    double a = (from - start) / step, b = (to - start) / step;
+    double a = (from - start) * inverse, b = (to - start) * inverse;
     if (a > b) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
   };
-  limit(sx, dsdx_, s0, s1);
-  limit(tx, dtdx_, t0, t1);
+  limit(sx, dsdx_, inverseS_, s0, s1);
+  limit(tx, dtdx_, inverseT_, t0, t1);
   if (lo > hi) return false;
   x0 = static_cast<int>(std::ceil(std::max(lo, -1e7)));
   x1 = static_cast<int>(std::floor(std::min(hi, 1e7))) + 1;
@@ -253,8 +270,7 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
   const int w = picture.width, h = picture.height;
   const double dsdx = dsdx_, dtdx = dtdx_, dsdy = dsdy_, dtdy = dtdy_;
   constexpr double kOne = 65536.0;
-  const std::int32_t stepS = static_cast<std::int32_t>(std::lround(dsdx * kOne));
-  const std::int32_t stepT = static_cast<std::int32_t>(std::lround(dtdx * kOne));
+  const std::int32_t stepS = stepS_, stepT = stepT_;
   const auto uw = static_cast<std::uint32_t>(w), uh = static_cast<std::uint32_t>(h);
   {
     // Texel under the centre of the row's pixel 0 and of pixel x0. The fixed
@@ -263,8 +279,8 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
     const double pyc = y + 0.5 - originY_, px0 = 0.5 - originX_;
     const double sRow = px0 * dsdx + pyc * dsdy, tRow = px0 * dtdx + pyc * dtdy;
     int lo = 0, hi = x1 - x0;
-    Narrow(sRow + x0 * dsdx, dsdx, w, lo, hi);
-    Narrow(tRow + x0 * dtdx, dtdx, h, lo, hi);
+    Narrow(sRow + x0 * dsdx, dsdx, inverseS_, w, lo, hi);
+    Narrow(tRow + x0 * dtdx, dtdx, inverseT_, h, lo, hi);
     if (lo >= hi) return;
     // Fixed point with a floor that also holds below zero (the per-pixel
     // test throws those texels out).
@@ -329,8 +345,9 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
           for (const int end = lo + static_cast<int>(from); i < end; ++i, s += stepS, t += stepT) one(i, s, t);
           const WideRow row(picture.pixels, static_cast<int>(stride), stepS, stepT);
           for (const int end = lo + static_cast<int>(to); end - i >= 4; i += 4, s += 4 * stepS, t += 4 * stepT)
-            if (!row.Four(s - 32768, t - 32768, out + i))
-              for (int k = 0; k < 4; ++k) one(i + k, s + k * stepS, t + k * stepT);
+            if (const int done = row.Four(s - 32768, t - 32768, out + i); done != 15)
+              for (int k = 0; k < 4; ++k)
+                if (!(done & (1 << k))) one(i + k, s + k * stepS, t + k * stepT);
         }
       }
 #endif

@@ -52,6 +52,9 @@ class Mapping {
  private:
   Picture picture_;
   double originX_, originY_, dsdx_ = 0, dtdx_ = 0, dsdy_ = 0, dtdy_ = 0;
+  // Along a row: the texel steps in 16.16 and their inverses (0 for none).
+  std::int32_t stepS_ = 0, stepT_ = 0;
+  double inverseS_ = 0, inverseT_ = 0;
   double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
   bool drawable_ = false;
 };
