@@ -203,6 +203,21 @@ TEST(PackagedLanguages, EveryLanguageIsCompleteWithTheSamePlaceholders) {
   }
 }
 
+// The rules name the bar's buttons as the bar shows them, in every language.
+TEST(PackagedLanguages, TheHelpNamesTheUndoAndHintButtonsByTheirCaptions) {
+  const fs::path source = fs::path(QUENBY_SOURCE_DIR) / "assets";
+  const auto config = nlohmann::json::parse(std::ifstream(source / "LocalizationConfig.json"));
+  std::set<std::string> languages{"English"};
+  for (const auto& [name, value] : config.items()) languages.insert(value.get<std::string>());
+  for (const std::string& lang : languages) {
+    const auto ui = nlohmann::json::parse(std::ifstream(source / "Localization" / lang / "UI.json"));
+    const auto help = nlohmann::json::parse(std::ifstream(source / "Localization" / lang / "Help.json"));
+    const std::string tools = help["Help.Tools"].get<std::string>();
+    for (const char* key : {"Play.Undo", "Play.Hint"})
+      EXPECT_NE(tools.find(ui[key].get<std::string>()), std::string::npos) << lang << " " << key;
+  }
+}
+
 TEST(PackagedLanguages, KeysThatTheProgramAsksForExist) {
   const auto ui = nlohmann::json::parse(
       std::ifstream(fs::path(QUENBY_SOURCE_DIR) / "assets" / "Localization" / "English" / "UI.json"));
