@@ -83,7 +83,7 @@ Node* AddBarButton(engine::World& w, Node* bar, const std::string& name, const s
   iconImg->SetPreserveAspect(true);
   // The caption stays within the button's width (the outer buttons of
   // landscape sit 58 units from the screen's edge); long words shrink.
-  engine::Text* t = AddText(b, "Text", {0, centre - 24, 0}, {108, 24}, 19, caption);
+  engine::Text* t = AddText(b, "Text", {0, centre - 24, 0}, {NewGamePage::kBarCaptionWidth, 24}, 19, caption);
   t->SetBestFit(true, 12, NewGamePage::kBarCaptionSize);
   auto* button = b->AddComponent<engine::Button>();
   button->SetTargetGraphic(iconImg);

@@ -66,6 +66,9 @@ class NewGamePage : public engine::Component {
   static constexpr float kBarHeight = 84;
   static constexpr float kBarOriginY = 70;
   static constexpr int kBarCaptionSize = 19;
+  // The widest a bar caption may be, and the least room between two captions.
+  static constexpr float kBarCaptionWidth = 108;
+  static constexpr float kBarCaptionGap = 8;
   // Big card pictures and the places beside them, in layout units.
   static constexpr engine::Vec2 BigCardSize{92, 132};
 
@@ -393,6 +396,8 @@ class NewGamePage : public engine::Component {
   bool noMoveCheckPending_ = false;
   float bannerInset_ = 0;
   void FollowBanner();
+  std::vector<engine::Node*> BarButtons() const;
+  void FitBarCaptionWidths();
   void EqualiseBarCaptions();
   bool barCaptionsEqual_ = false;
 };

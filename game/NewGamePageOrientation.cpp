@@ -140,8 +140,32 @@ void NewGamePage::ApplyArrangement() {
     clock->SetLocalPosition({a.clockAt.x - status.x, a.clockAt.y - status.y, 0});
   }
   if (BottomUIBg) BottomUIBg->SetActive(a.bottomBgShown);
+  FitBarCaptionWidths();
   barCaptionsEqual_ = false;
   EqualiseBarCaptions();
+}
+
+std::vector<engine::Node*> NewGamePage::BarButtons() const {
+  std::vector<engine::Node*> out;
+  for (engine::Node* b : {btnSetting, btnDaily, btnStartGame, btnHint, btnMoreGame,
+                          btnPopStep ? btnPopStep->GetNode() : nullptr})
+    if (b) out.push_back(b);
+  return out;
+}
+
+void NewGamePage::FitBarCaptionWidths() {
+  // A caption is no wider than the distance to the next button less a gap,
+  // so that neighbouring captions never run together (landscape puts the
+  // buttons 100 units apart); EqualiseBarCaptions then shrinks them alike.
+  std::vector<float> xs;
+  for (engine::Node* b : BarButtons())
+    if (b->ActiveSelf()) xs.push_back(b->LocalPosition().x);
+  std::sort(xs.begin(), xs.end());
+  float pitch = kBarCaptionWidth + kBarCaptionGap;
+  for (size_t i = 1; i < xs.size(); ++i) pitch = std::min(pitch, xs[i] - xs[i - 1]);
+  const float width = std::min(kBarCaptionWidth, pitch - kBarCaptionGap);
+  for (engine::Node* b : BarButtons())
+    if (engine::Node* label = b->Find("Text")) label->SetSize({width, label->Size().y});
 }
 
 void NewGamePage::EqualiseBarCaptions() {
@@ -152,9 +176,8 @@ void NewGamePage::EqualiseBarCaptions() {
   if (barCaptionsEqual_ || !GetWorld() || !GetWorld()->FindService<engine::TextEngine>()) return;
   barCaptionsEqual_ = true;
   std::vector<engine::Text*> captions;
-  for (engine::Node* b : {btnSetting, btnDaily, btnStartGame, btnHint, btnMoreGame,
-                          btnPopStep ? btnPopStep->GetNode() : nullptr})
-    if (engine::Node* label = b ? b->Find("Text") : nullptr)
+  for (engine::Node* b : BarButtons())
+    if (engine::Node* label = b->Find("Text"))
       if (auto* t = label->GetComponent<engine::Text>(); t && t->BestFit()) captions.push_back(t);
   int smallest = 0;
   for (engine::Text* t : captions) {

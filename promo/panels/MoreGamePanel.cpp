@@ -99,10 +99,12 @@ Node* BuildRow(Node* content) {
   icon->SetSize({88, 88});
   icon->SetAnchoredPosition({62, 0});
   icon->AddComponent<engine::Image>()->SetRaycastTarget(false);
-  engine::Text* name = kit::Label(row, "NameText", {0, 0}, {360, 60}, style::BodySize, style::Ink, "", "",
+  // The name ends a little before the download button (which starts 185
+  // units from the row's right edge); long names shrink.
+  engine::Text* name = kit::Label(row, "NameText", {0, 0}, {340, 60}, style::BodySize, style::Ink, "", "",
                                   engine::TextAnchor::MiddleLeft);
   name->GetNode()->SetAnchors({0, 0.5f}, {0, 0.5f});
-  name->GetNode()->SetAnchoredPosition({300, 0});
+  name->GetNode()->SetAnchoredPosition({290, 0});
   name->SetRaycastTarget(false);
   Node* badge = row->CreateChild("NewBadge");
   badge->SetAnchors({0, 1}, {0, 1});
@@ -117,8 +119,9 @@ Node* BuildRow(Node* content) {
   download->SetAnchoredPosition({-100, 0});
   download->AddComponent<engine::Image>()->SetColor(style::Primary);
   download->AddComponent<engine::Button>();
-  kit::Label(download, "DownloadText", {0, 0}, {170, 70}, style::SmallSize, style::PrimaryText, "MoreGame.Download",
-             "Get")
+  // The caption keeps clear of the button's rounded ends, as every button's does.
+  kit::Label(download, "DownloadText", {0, 0}, {170 - 28, 70 - 12}, style::SmallSize, style::PrimaryText,
+             "MoreGame.Download", "Get")
       ->SetRaycastTarget(false);
   row->AddComponent<MoreGameElement>();
   return row;

@@ -110,8 +110,10 @@ engine::Text* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, 
 
 engine::Text* Title(Node* sheet, const std::string& key, float fromTop) {
   const Vec2 size = sheet->Size();
-  engine::Text* t = Label(sheet, "TitleText", {0, size.y * 0.5f - fromTop}, {size.x - 160, 64}, style::TitleSize,
-                          style::Ink, key);
+  // Centred, and clear of the close button in the top-right corner (72
+  // units, 16 from the edge) on both sides; long titles shrink.
+  engine::Text* t = Label(sheet, "TitleText", {0, size.y * 0.5f - fromTop}, {size.x - 2 * kTitleSideRoom, 64},
+                          style::TitleSize, style::Ink, key);
   t->GetNode()->AddComponent<TextFontHelper>(TextStyle::MuseoSans700);
   return t;
 }

@@ -44,6 +44,9 @@ engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 
                     engine::Color color, const std::string& key, const std::string& text = "",
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool wrap = false,
                     const std::string& file = "UI");
+// Room a title leaves on each side: the close button's 72 units, 16 from the
+// sheet's edge, and a gap of 8.
+inline constexpr float kTitleSideRoom = 96;
 // The sheet's title, across its top.
 engine::Text* Title(engine::Node* sheet, const std::string& key, float fromTop = 58);
 

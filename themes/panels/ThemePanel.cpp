@@ -26,6 +26,8 @@ namespace style = shell::style;
 
 namespace {
 constexpr float kTabHeight = 76;
+// A tab's caption keeps this far from the tab's rounded ends.
+constexpr float kTabTextInset = 12;
 constexpr float kTitleRow = 96;
 }  // namespace
 
@@ -144,7 +146,7 @@ void ThemePanel::LayoutFor(bool portrait) {
       if (Node* tab = BtnAllList[static_cast<size_t>(i)]) {
         tab->SetSize({tabW - 10, kTabHeight});
         tab->SetAnchoredPosition({-width * 0.5f + 15 + tabW * (i + 0.5f), -12 - kTabHeight * 0.5f});
-        if (Node* label = tab->Find("Text")) label->SetSize({tabW - 22, kTabHeight - 12});
+        if (Node* label = tab->Find("Text")) label->SetSize({tabW - 10 - 2 * kTabTextInset, kTabHeight - 12});
       }
   }
   shell::PromoCalls::LoadBannerAd(true);
@@ -170,7 +172,8 @@ engine::Node* ThemePanel::BuildTemplate(engine::World& world, Node*) {
     tab->SetSize({160, kTabHeight});
     auto* img = shell::RoundedShape::Attach(tab, style::Rounded::Fill, blueColor);
     img->SetRaycastTarget(true);
-    kit::Label(tab, "Text", {0, 0}, {150, kTabHeight - 12}, style::SmallSize, style::PrimaryText, keys[i]);
+    kit::Label(tab, "Text", {0, 0}, {160 - 2 * kTabTextInset, kTabHeight - 12}, style::SmallSize, style::PrimaryText,
+               keys[i]);
     kit::Wire(panel, tab, i);
     panel->BtnAllList[static_cast<size_t>(i)] = tab;
   }

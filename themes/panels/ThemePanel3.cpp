@@ -148,7 +148,8 @@ Node* BuildTile(Node* content) {
   loading->GetComponent<engine::Image>()->SetRaycastTarget(false);
   kit::Label(loading, "Text", {0, 0}, {290, 50}, style::SmallSize, style::PrimaryText, "Theme.Loading", "Downloading")
       ->SetRaycastTarget(false);
-  engine::Text* name = kit::Label(tile, "NameText", {-50, -88}, {196, 46}, style::SmallSize + 2, style::Ink, "", "",
+  // The name ends 8 units before the price button (which starts at x 48).
+  engine::Text* name = kit::Label(tile, "NameText", {-54, -88}, {188, 46}, style::SmallSize + 2, style::Ink, "", "",
                                   engine::TextAnchor::MiddleLeft);
   name->SetBestFit(true, 14, style::SmallSize + 2);
   name->SetRaycastTarget(false);
