@@ -8,15 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "game/NewGamePage.h"
 #include "game/PokerCard.h"
+#include "profile/AppConfig.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
 #include "shell/localization/LanguageService.h"
+#include "shell/popup/BasePopupPanel.h"
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
 #include "shell/ui/RoundedShape.h"
@@ -102,6 +105,29 @@ void SolverHelper::Build() {
   button->AddComponent<engine::Button>()->OnClick.Subscribe([this] { AutoFinish(); });
   button->SetActive(false);
   button_ = button;
+  FollowScreen();
+}
+
+void SolverHelper::FollowScreen() {
+  Node* root = root_.Get();
+  auto* screen = GetWorld()->FindService<engine::Screen>();
+  if (!root || !screen) return;
+  const bool portrait = IsPortraitLayout(GetWorld());
+  if (screen->Width() == laidWidth_ && screen->Height() == laidHeight_ && portrait == laidPortrait_) return;
+  laidWidth_ = screen->Width();
+  laidHeight_ = screen->Height();
+  laidPortrait_ = portrait;
+  if (auto* scaler = root->GetComponent<engine::CanvasScaler>()) {
+    const Vec2 ref = portrait ? profile::AppConfig::PortraitScreen : profile::AppConfig::LandscapeScreen;
+    // The whole reference area stays on the screen: match the side that limits.
+    scaler->SetReferenceResolution(ref);
+    scaler->SetMatchWidthOrHeight(static_cast<float>(laidWidth_) / std::max(1, laidHeight_) > ref.x / ref.y ? 1.f : 0.f);
+    scaler->Refresh();
+  }
+  // Portrait: below the columns, the button above the bottom bar; landscape:
+  // in the middle of the table, clear of the bar and its readouts.
+  if (Node* n = note_.Get()) n->SetAnchoredPosition(portrait ? Vec2{0, -330} : Vec2{0, -90});
+  if (Node* b = button_.Get()) b->SetAnchoredPosition(portrait ? Vec2{0, -450} : Vec2{0, -200});
 }
 
 void SolverHelper::OnDestroy() {
@@ -209,6 +235,7 @@ void SolverHelper::Collect() {
 
 void SolverHelper::Update() {
   const float dt = GetWorld()->GetClock().UnscaledDeltaTime();
+  FollowScreen();
   Collect();
   if (finishing_) {
     game::NewGamePage* page = game::NewGamePage::Instance();

@@ -49,6 +49,9 @@ class SolverHelper : public engine::Component {
   void Collect();
   void PlayNextStep();
   void Build();
+  // The view's reference area and places for the screen's shape (portrait or
+  // landscape), again whenever the screen's size changes.
+  void FollowScreen();
 
   static inline engine::Weak<SolverHelper> instance_;
   game::SolverJob job_;
@@ -63,6 +66,8 @@ class SolverHelper : public engine::Component {
   std::string refusedTable_;  // the table auto-finish found no way through
   std::string finishTable_;   // the table the auto-finish was asked for
   engine::Weak<engine::Node> root_, note_, button_;
+  int laidWidth_ = 0, laidHeight_ = 0;
+  bool laidPortrait_ = true;
   engine::Text* noteText_ = nullptr;
 };
 

@@ -201,4 +201,42 @@ TEST_F(SolverHelperTest, AnAutoFinishAnswerForAnOlderTablePlaysNothing) {
   EXPECT_NE(helper->Answer(), "Helper.CantTell");
 }
 
+// In landscape the note and the auto-finish button lie on the screen, and a
+// tap on the button finishes the game.
+TEST_F(SolverHelperTest, InLandscapeTheNoteAndTheAutoFinishButtonAreOnTheScreen) {
+  BootIntoDeal("1");
+  PlaySolution("1", [&] { return AllFaceUpAndStockEmpty(); });
+  ASSERT_TRUE(AllFaceUpAndStockEmpty());
+  ASSERT_TRUE(Ok("rotate landscape"));
+  Wait(1);
+  const json screen = json::parse(Run("state"))["screen"];
+  const float width = screen["width"], height = screen["height"];
+  ASSERT_GT(width, height);
+  auto onScreen = [&](const engine::Node* n) {
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+    return std::min(a.x, b.x) >= 0 && std::min(a.y, b.y) >= 0 && std::max(a.x, b.x) <= width &&
+           std::max(a.y, b.y) <= height;
+  };
+  engine::Node* view = World().FindRoot("SolverHelperView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(AnswerAfterKeyW(), "Helper.StillWinnable");
+  engine::Node* note = view->Find("Note");
+  ASSERT_TRUE(note && note->ActiveInHierarchy());
+  EXPECT_TRUE(onScreen(note));
+  engine::Node* button = view->Find("BtnAutoFinish");
+  ASSERT_TRUE(button && button->ActiveInHierarchy());
+  EXPECT_TRUE(onScreen(button));
+  const engine::Rect r = button->LocalRect();
+  const engine::Vec2 c = button->LocalToWorld({r.x + r.w / 2, r.y + r.h / 2});
+  const json tap = json::parse(Run("tap " + std::to_string(c.x) + " " + std::to_string(height - c.y)));
+  ASSERT_NE(tap["hit"].get<std::string>().find("BtnAutoFinish"), std::string::npos) << tap.dump();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (page->RemovedRuns() < 8 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Wait(0.1f);
+  }
+  EXPECT_EQ(page->RemovedRuns(), 8);
+}
+
 }  // namespace shelltest
