@@ -104,12 +104,12 @@ void World::QueueDestroy(Node* n) {
 
 void World::QueueDestroy(Component* c) { pendingComponents_.emplace_back(c); }
 
-void World::CollectComponents(std::vector<Weak<Component>>& out) const {
+void World::CollectComponents(std::vector<Component*>& out) const {
   struct Walk {
-    static void Go(const Node& n, std::vector<Weak<Component>>& out) {
+    static void Go(const Node& n, std::vector<Component*>& out) {
       if (!n.active_ || n.destroying_) return;
       for (auto& c : n.components_)
-        if (c->enabled_ && !c->destroying_) out.emplace_back(c.get());
+        if (c->enabled_ && !c->destroying_) out.push_back(c.get());
       for (auto& ch : n.children_) Go(*ch, out);
     }
   };
@@ -121,24 +121,29 @@ void World::Tick(float unscaledDt) {
   clock_.Step(unscaledDt);
   for (WorldService* s : serviceOrder_) s->BeforeUpdate(*this);
 
+  // Components destroyed meanwhile stay in memory until the flush at the
+  // end (a scene loaded now waits for it too), so the list stays valid.
   frameScratch_.clear();
   CollectComponents(frameScratch_);
-  for (auto& w : frameScratch_) {
-    Component* c = w.Get();
-    if (c && !c->started_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  {
+    struct Ticking {
+      bool& on;
+      explicit Ticking(bool& flag) : on(flag) { on = true; }
+      ~Ticking() { on = false; }
+    } ticking(ticking_);
+    for (Component* c : frameScratch_) {
+      if (!c->started_ && c->IsActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      }
     }
+    for (Component* c : frameScratch_)
+      if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    for (WorldService* s : serviceOrder_) s->Update(*this);
+    for (Component* c : frameScratch_)
+      if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
-  for (auto& w : frameScratch_) {
-    Component* c = w.Get();
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
-  }
-  for (WorldService* s : serviceOrder_) s->Update(*this);
-  for (auto& w : frameScratch_) {
-    Component* c = w.Get();
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  frameScratch_.clear();
   FlushDestroyed();
   if (!pendingScene_.empty()) {
     std::string next;
@@ -166,6 +171,7 @@ void World::DestroyNow(Node* n) {
 }
 
 void World::FlushDestroyed() {
+  if (ticking_) return;  // the tick's list of components must stay valid: the tick flushes at its end
   // Destruction may queue more destruction; loop until nothing is left.
   while (!pendingNodes_.empty() || !pendingComponents_.empty()) {
     auto comps = std::move(pendingComponents_);

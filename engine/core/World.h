@@ -87,7 +87,9 @@ class World {
   void QueueDestroy(Component* c);
   void AdoptRoot(std::unique_ptr<Node> n);
   std::unique_ptr<Node> ReleaseRoot(Node* n);
-  void CollectComponents(std::vector<Weak<Component>>& out) const;
+  // The enabled components of active nodes, in tree order. Plain pointers:
+  // while a tick runs nothing is freed (FlushDestroyed waits for its end).
+  void CollectComponents(std::vector<Component*>& out) const;
   void DestroyNow(Node* n);
   void NotifyDestroyed(Node& n);
   void RebuildServiceOrder();
@@ -102,7 +104,8 @@ class World {
   std::string pendingScene_;
   std::map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
-  std::vector<Weak<Component>> frameScratch_;
+  std::vector<Component*> frameScratch_;
+  bool ticking_ = false;
 };
 
 }  // namespace engine

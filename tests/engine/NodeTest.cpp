@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -67,6 +69,34 @@ TEST(NodeLifecycle, DestroyingDuringUpdateIsSafe) {
   w.Tick(0.1f);
   EXPECT_FALSE(hb);
   EXPECT_EQ(log.back(), "b.OnDestroy");
+}
+
+// A component that loads another scene from its Update (as a command may).
+struct SceneSwitch : Component {
+  void Update() override { GetWorld()->LoadSceneNow("next"); }
+};
+
+// The components after it in the frame belong to the old scene: nothing is
+// freed before the frame ends (the frame's list of components stays valid),
+// then the old scene goes and the new one runs.
+TEST(NodeLifecycle, ASceneLoadedDuringUpdateReplacesTheOldOneAtTheEndOfTheFrame) {
+  std::vector<std::string> log;  // outlives the world: probes log while it is torn down
+  World w;
+  w.RegisterScene("first", [&log](World& world) {
+    world.CreateNode("switch")->AddComponent<SceneSwitch>();
+    world.CreateNode("later")->AddComponent<Probe>(&log, "later");
+  });
+  w.RegisterScene("next", [&log](World& world) { world.CreateNode("new")->AddComponent<Probe>(&log, "new"); });
+  w.LoadSceneNow("first");
+  Weak<Node> later(w.Roots().back());
+  log.clear();
+  w.Tick(0.1f);
+  EXPECT_FALSE(later) << "the old scene is gone after the frame";
+  ASSERT_EQ(w.Roots().size(), 1u);
+  EXPECT_EQ(w.Roots()[0]->Name(), "new");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "later.OnDestroy"), 1);
+  w.Tick(0.1f);
+  EXPECT_EQ(log.back(), "new.Update");
 }
 
 TEST(NodeTransform, AnchorsPivotAndReparenting) {
