@@ -71,7 +71,7 @@ class ThemeGame : public ::testing::Test {
     options.headless = true;
     options.width = 720;
     options.height = 1280;
-    options.language = "English";
+    options.language = language_;
     options.dataDir = dataDir_.string();
     options.resourceDir = QUENBY_RESOURCE_DIR;
     app_ = std::make_unique<engine::Application>(options, "");
@@ -161,6 +161,7 @@ class ThemeGame : public ::testing::Test {
   std::unique_ptr<engine::PreferenceStore> store_;
   fs::path dataDir_;
   std::unique_ptr<engine::Application> app_;
+  std::string language_ = "English";
 };
 
 TEST_F(ThemeGame, OfflineFirstStartShowsTheBuiltInLookAndAnEmptyList) {
@@ -228,6 +229,26 @@ TEST_F(ThemeGame, PackagedThemesAreListedAndAreUnlockedThenChosenByTaps) {
   ASSERT_TRUE(ThemeManager::Instance()->CurrentBackground());
   EXPECT_EQ(ThemeManager::Instance()->CurrentBackground()->Width(), 1280);
   EXPECT_EQ(NewGamePage::Instance()->GameBg->GetSprite(), ThemeManager::Instance()->CurrentBackground());
+}
+
+TEST_F(ThemeGame, TilesNameTheThemeInChineseForChineseReadersAndInEnglishForEveryoneElse) {
+  const struct {
+    const char* language;
+    const char* name;
+  } cases[] = {{"English", "Autumn Maple"}, {"German", "Autumn Maple"}, {"Russian", "Autumn Maple"},
+               {"Chinese", "\u79cb\u65e5\u67ab\u53f6"}, {"Traditional", "\u79cb\u65e5\u67ab\u53f6"}};
+  for (const auto& c : cases) {
+    language_ = c.language;
+    app_.reset();
+    shell::LanguageService::RefreshLanguage();
+    MakeApp();
+    profile::PlayerData::Instance().NotFirstGame = true;
+    profile::CommonSetting::Instance().IsRated = true;
+    Boot();
+    OpenThemeList();
+    ASSERT_NE(Tile(1), nullptr) << c.language;
+    EXPECT_EQ(Tile(1)->NameText->GetText(), c.name) << c.language;
+  }
 }
 
 TEST_F(ThemeGame, TooFewCoinsOfferTheCoinVideoAndSpendNothing) {

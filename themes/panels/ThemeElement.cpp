@@ -58,8 +58,11 @@ void ThemeElement::Init(int index) {
     return;
   }
   data = *item;
-  const bool english = shell::LanguageService::Instance().Language().Equals(shell::LanguageInfo::English);
-  if (NameText) NameText->SetText(english ? item->NameEN : item->NameCN);
+  // The catalogue names a theme in English and in Chinese: readers of either
+  // Chinese get the Chinese name, every other language the English one.
+  const shell::LanguageInfo& language = shell::LanguageService::Instance().Language();
+  const bool chinese = language.Equals(shell::LanguageInfo::Chinese) || language.Name == "Traditional";
+  if (NameText) NameText->SetText(chinese ? item->NameCN : item->NameEN);
   if (PriceText) PriceText->SetText(std::to_string(item->Price));
   RefreshLock();
   if (Btn) Btn->SetInteractable(false);

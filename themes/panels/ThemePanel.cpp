@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -13,6 +15,7 @@
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
 #include "shell/ui/RoundedShape.h"
+#include "shell/ui/SameTextSize.h"
 #include "themes/ThemeManager.h"
 #include "themes/panels/AppearancePicker.h"
 #include "themes/panels/ThemePanel3.h"
@@ -67,7 +70,12 @@ void ThemePanel::OnClick(int index) {
     if (Node* tab = BtnAllList[static_cast<size_t>(i)]) {
       if (auto* img = tab->GetComponent<engine::Image>()) img->SetColor(selected ? engine::Color::White() : blueColor);
       if (Node* label = tab->Find("Text"))
-        if (auto* t = label->GetComponent<engine::Text>()) t->SetColor(selected ? blueColor : style::PrimaryText);
+        if (auto* t = label->GetComponent<engine::Text>()) {
+          t->SetColor(selected ? blueColor : style::PrimaryText);
+          // A caption of several words may take two lines ("Dos des cartes");
+          // a single word shrinks instead of breaking.
+          t->SetWrap(t->GetText().find(' ') != std::string::npos);
+        }
     }
   }
   if (shell::BasePopupPanel* page = SubPanelList[static_cast<size_t>(index)].Get()) page->Show();
@@ -166,6 +174,7 @@ engine::Node* ThemePanel::BuildTemplate(engine::World& world, Node*) {
   bar->SetSize({660, kTabHeight + 12});
   shell::RoundedShape::Attach(bar, style::Rounded::Fill, blueColor)->SetRaycastTarget(false);
   const char* keys[kPageCount] = {"Setting.Background", "Setting.CardBack", "Setting.CardFace", "Theme.Themes"};
+  std::vector<Node*> tabs;
   for (int i = 0; i < kPageCount; ++i) {
     Node* tab = area->CreateChild("Tab" + std::to_string(i));
     tab->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -176,7 +185,9 @@ engine::Node* ThemePanel::BuildTemplate(engine::World& world, Node*) {
                keys[i]);
     kit::Wire(panel, tab, i);
     panel->BtnAllList[static_cast<size_t>(i)] = tab;
+    tabs.push_back(tab);
   }
+  shell::SameTextSize::Attach(area, tabs);
   return root;
 }
 
