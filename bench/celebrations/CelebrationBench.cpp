@@ -32,6 +32,7 @@
 #include "game/GameScene.h"
 #include "game/NewGamePage.h"
 #include "game/PhoneScreenChange.h"
+#include "game/PokerCard.h"
 #include "profile/CommonSetting.h"
 #include "profile/GameData.h"
 #include "profile/PlayerData.h"
@@ -46,10 +47,10 @@ double ThreadSeconds() {
 }
 
 // The page with a won table whose celebration `number` has just started (the
-// frame it started in updated, not yet drawn). The won table is drawn in the
+// frame it started in updated, not yet drawn). The table is drawn in the
 // frames before, as the window draws them, so that the renderer holds what it
-// holds when a player's celebration starts (the pictures decoded, copies of
-// the table's sizes).
+// holds when a player's celebration starts (every card's picture decoded,
+// copies at the table's sizes).
 struct WonTable {
   std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
   std::unique_ptr<engine::World> world;
@@ -72,9 +73,20 @@ struct WonTable {
     driver.Wait(2.5f);
     page->OnTestWinAnimation();
     driver.Wait(1.2f);
-    for (int i = 0; i < 3; ++i) {
-      driver.Frames(1);
-      drawer.DrawFrame(*world, engine::Color::White());
+    // A won game has shown every card's face on the table: each picture is
+    // decoded and has its table-sized copies (made a share a frame) before
+    // the celebration. The removed runs show only their top cards; drawn
+    // without updates, which would hide the others again.
+    std::vector<std::pair<bool, bool>> was;
+    for (game::PokerCard* card : page->CollectionCardsList_1) {
+      was.emplace_back(card->IsBack(), card->GetNode()->ActiveSelf());
+      card->SetIsBack(false);
+      card->GetNode()->SetActive(true);
+    }
+    for (int i = 0; i < 12; ++i) drawer.DrawFrame(*world, engine::Color::White());
+    for (size_t i = 0; i < was.size(); ++i) {
+      page->CollectionCardsList_1[i]->SetIsBack(was[i].first);
+      page->CollectionCardsList_1[i]->GetNode()->SetActive(was[i].second);
     }
     celebrations::SetNextWinAnimation(number);
     page->CheckIsWin();

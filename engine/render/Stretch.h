@@ -10,10 +10,10 @@
 // counted in 16.16 fixed point from i = 0 (so a row part samples what the
 // whole row samples there); the four texels around it are mixed
 // premultiplied (a see-through texel lends no colour) with 8-bit weights,
-// as the turned-picture sampler mixes them (AffineQuad), the picture's outer
-// texels repeated at its edges; a pixel whose centre falls on a texel centre
-// is that texel, so an unscaled axis pair copies exactly. The mix is turned
-// back into straight alpha and then multiplied by the tint.
+// across then down, truncated, as the turned-picture sampler mixes them
+// (AffineQuad), the picture's outer texels repeated at its edges. The mix is
+// turned back into straight alpha and then multiplied by the tint. A picture
+// kept at its size is copied texel for texel.
 //
 // Pure and thread-safe: a Stretch only reads its source and writes where it
 // is told, so copies may be made on worker threads.
