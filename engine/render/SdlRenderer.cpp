@@ -745,7 +745,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
       // Without a copy at this size and tint, the picture is sampled
       // straight onto the screen (the same pixels a copy would give); a copy
       // is made when the size is drawn again in the next frame.
-      if (DirectTarget() && SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}) &&
+      if (DirectTarget() && SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}, Again::InALaterFrame) &&
           DrawScaled(native, src, at, key, tex->Opaque() ? 0 : inset)) {
         ++frameCalls_;
         return true;
@@ -864,15 +864,15 @@ SDL_Surface* SdlRenderer::DirectTarget() {
   return target;
 }
 
-bool SdlRenderer::SampleDirectly(const CopyKey& key) {
+bool SdlRenderer::SampleDirectly(const CopyKey& key, Again again) {
   if (copyIndex_.count(key)) return false;
   if (seenOnce_.size() > 4096) seenOnce_.clear();
   const auto [seen, fresh] = seenOnce_.try_emplace(key, frame_);
   if (fresh) return true;
-  const bool before = seen->second + 1 == frame_;
+  const bool stays = again == Again::InTheNextFrame ? seen->second + 1 == frame_ : seen->second < frame_;
   seen->second = frame_;
-  if (!before) return true;
-  // Drawn in the frame before too: the size stays and a copy pays, unless
+  if (!stays) return true;
+  // Drawn in an earlier frame too: the size stays and a copy pays, unless
   // this frame has made its share of copies (it is asked again in the next).
   const std::int64_t pixels = static_cast<std::int64_t>(key.toW) * key.toH;
   return madePixels_ > 0 && madePixels_ + pixels > kMadePixelsPerFrame;
@@ -980,7 +980,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   bool temporary = false;
   int inset = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH ? nativeInset : -1;
   if ((w != src.w || h != src.h || key != 0xFFFFFFFFu) &&
-      (key != 0xFFFFFFFFu || !SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}))) {
+      (key != 0xFFFFFFFFu || !SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}, Again::InTheNextFrame))) {
     SDL_Texture* copy = PreparedCopy(native, src, w, h, key, temporary, inset);
     if (!copy) return false;
     use = copy;

@@ -127,13 +127,16 @@ class SdlRenderer : public Renderer {
                             bool& temporary, int& inset, int* band = nullptr);
   std::shared_ptr<Texture> Wrap(SDL_Surface* argb);
   struct CopyKey;
-  // True while no copy is held and the copy was not asked for in the frame
-  // before (a size that changes every frame, growing and shrinking through
-  // the same sizes, never pays for a copy), or this frame has made its share
-  // of copies (kMadePixelsPerFrame: the first frame of a new table or of a
-  // celebration shows every card at a new size); an ask in the next frame
-  // makes one and keeps it.
-  bool SampleDirectly(const CopyKey& key);
+  // True while no copy is held and the copy was not asked for in an earlier
+  // frame (InALaterFrame: a picture redrawn now and then, where the window
+  // shows only what changed, keeps its size) or in the frame before
+  // (InTheNextFrame: a turned card growing and shrinking through the same
+  // sizes never pays for a copy), or when this frame has made its share of
+  // copies (kMadePixelsPerFrame: the first frames of a new table or of a
+  // celebration show every card at a new size); the next ask makes one and
+  // keeps it.
+  enum class Again { InALaterFrame, InTheNextFrame };
+  bool SampleDirectly(const CopyKey& key, Again again);
   // `from` of a lockable picture stretched to `at` (screen pixels) and
   // multiplied by the tint `rgba`, sampled straight into the software target
   // (PixelCopy's StretchPart: the pixels of its prepared copy);

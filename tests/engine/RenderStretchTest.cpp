@@ -168,7 +168,8 @@ TEST(Stretch, InsetLeavesOnlyOpaquePixelsInside) {
 // Through the software renderer: a picture at a new size is sampled straight
 // onto the screen, and from the next frame on drawn from the copy made then;
 // over stripes, cut by a clip, tinted or not, at fractional places, the
-// frames are the same pixels. A size that changes every frame gets no copy.
+// frames are the same pixels. A size that changes every frame gets no copy,
+// one drawn again after some frames does.
 constexpr int S = 96;
 
 void DrawQuad(SdlRenderer& r, const Texture* tex, float x, float y, float w, float h, Color tint) {
@@ -243,17 +244,25 @@ TEST(Stretch, ACopyAndAPictureSampledDirectlyAreTheSamePixels) {
     EXPECT_GT(changed, 300) << "the picture lies on the screen, case at " << c.x;
   }
 
-  // Growing and shrinking through the same sizes, frame after frame.
+  // Growing frame after frame: every size is drawn once, none is copied.
   auto r = SdlRenderer::Offscreen(S, S);
   ASSERT_TRUE(r);
   auto tex = r->TextureFromRgba(rgba.data(), W, H);
   for (int f = 0; f < 12; ++f) {
     Stripes(*r);
-    const float grow = static_cast<float>(f % 4);
+    const float grow = static_cast<float>(f);
     DrawQuad(*r, tex.get(), 20 - grow, 10 - grow, 50 + 2 * grow, 70 + 2 * grow, Color::White());
     r->EndFrame();
   }
-  EXPECT_EQ(r->PreparedCopies(), 0u) << "a pulsing picture is never copied";
+  EXPECT_EQ(r->PreparedCopies(), 0u) << "a growing picture is never copied";
+  // A picture the window redraws now and then (where something moved over
+  // it) keeps its size: drawn again some frames later, it is copied.
+  for (int f = 0; f < 4; ++f) {
+    Stripes(*r);
+    if (f == 0 || f == 3) DrawQuad(*r, tex.get(), 5, 5, 30, 42, Color::White());
+    r->EndFrame();
+    EXPECT_EQ(r->PreparedCopies(), f < 3 ? 0u : 1u) << "frame " << f;
+  }
 }
 
 // A frame in which many pictures come at new sizes that then stay (the first
