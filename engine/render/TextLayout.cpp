@@ -47,9 +47,10 @@ void TextEngine::Layout(const std::string& fontFile, int size, std::string_view 
   out.lines.clear();
   out.width = 0;
   out.lineHeight = LineHeight(fontFile, size);
-  auto push = [&](std::string_view line) {
+  // `width` < 0: not measured yet.
+  auto push = [&](std::string_view line, float width = -1) {
     line = TrimRight(line);
-    TextLine l{std::string(line), MeasureWidth(fontFile, size, line)};
+    TextLine l{std::string(line), width >= 0 ? width : MeasureWidth(fontFile, size, line)};
     out.width = std::max(out.width, l.width);
     out.lines.push_back(std::move(l));
   };
@@ -57,8 +58,10 @@ void TextEngine::Layout(const std::string& fontFile, int size, std::string_view 
   while (true) {
     const size_t nl = text.find('\n', start);
     std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (wrapWidth <= 0 || MeasureWidth(fontFile, size, TrimRight(para)) <= wrapWidth) {
-      push(para);
+    // A paragraph that fits is one line of the width just measured.
+    const float whole = wrapWidth <= 0 ? -1 : MeasureWidth(fontFile, size, TrimRight(para));
+    if (wrapWidth <= 0 || whole <= wrapWidth) {
+      push(para, whole);
     } else {
       // Greedy breaking at spaces and around wide characters; a word wider
       // than the line is cut between characters.
