@@ -148,7 +148,9 @@ void SolverHelper::AskWinnable() {
   ShowNote("Helper.Thinking");
   noteLeft_ = 1e9f;  // stays until the answer
   purpose_ = Purpose::Ask;
-  job_.Start(game::TablePosition(*page), Rule(), seconds);
+  const qs::Position position = game::TablePosition(*page);
+  askedTable_ = TableKey(position);
+  job_.Start(position, Rule(), seconds);
 }
 
 bool SolverHelper::AutoFinishOffered() const {
@@ -170,7 +172,7 @@ void SolverHelper::AutoFinish() {
   if (!AutoFinishOffered() || purpose_ != Purpose::None) return;
   purpose_ = Purpose::Finish;
   const qs::Position position = game::TablePosition(*page);
-  finishTable_ = TableKey(position);
+  askedTable_ = TableKey(position);
   job_.Start(position, Rule(), seconds);
 }
 
@@ -212,13 +214,20 @@ void SolverHelper::Collect() {
                                                                         : "Helper.CantTell";
     engine::Log::Info(std::string("SolverHelper: ") + key + " after " + std::to_string(outcome->seconds) + " s, " +
                       std::to_string(outcome->nodes) + " positions");
+    // A move, an undo or a new game while the search ran: the answer (and
+    // its moves) belong to another table and are dropped.
+    game::NewGamePage* page = game::NewGamePage::Instance();
+    const bool sameTable = page && TableKey(game::TablePosition(*page)) == askedTable_;
     if (purpose == Purpose::Ask) {
-      ShowNote(key);
+      if (sameTable) {
+        ShowNote(key);
+      } else {
+        answer_.clear();
+        noteLeft_ = 0;
+        if (Node* n = note_.Get()) n->SetActive(false);
+      }
     } else if (purpose == Purpose::Finish) {
-      game::NewGamePage* page = game::NewGamePage::Instance();
-      // A move, an undo or a new game while the search ran: its moves belong
-      // to another table and are dropped.
-      if (!page || TableKey(game::TablePosition(*page)) != finishTable_) return;
+      if (!sameTable) return;
       if (outcome->result == qs::SolveResult::kWinnable && !outcome->steps.empty()) {
         steps_ = std::move(outcome->steps);
         nextStep_ = 0;
@@ -226,7 +235,7 @@ void SolverHelper::Collect() {
         stepWait_ = 0;
         undoSize_ = page->StepActions.size();
       } else {
-        refusedTable_ = finishTable_;
+        refusedTable_ = askedTable_;
         ShowNote(key);
       }
     }

@@ -64,7 +64,7 @@ class SolverHelper : public engine::Component {
   float stepWait_ = 0;
   size_t undoSize_ = 0;  // the undo list after the helper's last move
   std::string refusedTable_;  // the table auto-finish found no way through
-  std::string finishTable_;   // the table the auto-finish was asked for
+  std::string askedTable_;    // the table the running search was asked about
   engine::Weak<engine::Node> root_, note_, button_;
   int laidWidth_ = 0, laidHeight_ = 0;
   bool laidPortrait_ = true;

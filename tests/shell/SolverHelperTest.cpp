@@ -239,4 +239,22 @@ TEST_F(SolverHelperTest, InLandscapeTheNoteAndTheAutoFinishButtonAreOnTheScreen)
   EXPECT_EQ(page->RemovedRuns(), 8);
 }
 
+// "Is this still winnable?" asked and a new deal started before the answer:
+// the answer was about the old table, so no note tells it over the new one.
+TEST_F(SolverHelperTest, AnAnswerAboutAnOlderTableIsNotShown) {
+  BootIntoDeal("1");
+  ASSERT_TRUE(Ok("key w"));
+  ASSERT_TRUE(Ok("new"));
+  for (int i = 0; i < 40; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Wait(0.1f);
+  }
+  const json h = Helper();
+  EXPECT_EQ(h["answer"], "");
+  EXPECT_EQ(h["note"], "");
+  const std::string again = AnswerAfterKeyW();
+  EXPECT_TRUE(again == "Helper.StillWinnable" || again == "Helper.NoLongerWinnable" || again == "Helper.CantTell")
+      << "asked again, the new table gets its answer: " << again;
+}
+
 }  // namespace shelltest
