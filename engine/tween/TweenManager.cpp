@@ -251,9 +251,13 @@ int TweenManager::Kill(const void* target, bool complete) {
 int TweenManager::Complete(const void* target) { return Kill(target, true); }
 
 bool TweenManager::IsTweening(const void* target) const {
-  bool any = false;
-  ForEachOf(target, [&](const std::shared_ptr<Tween>& t) { any = any || t->Target().Alive(); });
-  return any;
+  // Only reads, so no tween can start meanwhile: the lists are walked as
+  // they are, without holding each tween (asked for many cards a frame).
+  if (!target) return false;
+  for (const auto* list : {&tweens_, &pending_})
+    for (const std::shared_ptr<Tween>& t : *list)
+      if (!t->nested_ && t->IsActive() && t->Target().Id() == target && t->Target().Alive()) return true;
+  return false;
 }
 
 std::vector<TweenHandle> TweenManager::TweensOf(const void* target) const {

@@ -168,6 +168,7 @@ TEST_F(TweenTest, CompletingOthersFromACallbackIsSafe) {
   tweens.DelayedCall(0.2f, [&] {
     EXPECT_TRUE(tweens.IsTweening(card));
     EXPECT_EQ(tweens.Complete(card), 1);
+    EXPECT_FALSE(tweens.IsTweening(card)) << "a completed tween no longer counts, though still listed";
     log.push_back("completed at " + std::to_string(static_cast<int>(X())));
     tweens.MoveLocalX(card, 0, 0.1f).OnComplete([&] { log.push_back("second"); });
   });
