@@ -154,17 +154,15 @@ class WideRow {
     const int opaque = _mm_movemask_ps(
         _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_or_si128(each, _mm_set1_epi32(0x00FFFFFF)), none)));
     if (opaque == 0) return 0;
-    // Weights f and 256 - f in both 16-bit halves of each pixel's lane.
-    const __m128i mask = _mm_set1_epi32(0xFF), full = _mm_set1_epi16(256);
-    __m128i fx = _mm_and_si128(_mm_srli_epi32(s, 8), mask), fy = _mm_and_si128(_mm_srli_epi32(t, 8), mask);
+    // Weights f * 128 (the fraction's top 8 bits) in both 16-bit halves of
+    // each pixel's lane.
+    const __m128i mask = _mm_set1_epi32(0xFF << 7);
+    __m128i fx = _mm_and_si128(_mm_srli_epi32(s, 1), mask), fy = _mm_and_si128(_mm_srli_epi32(t, 1), mask);
     fx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16));
     fy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
-    const __m128i gx = _mm_sub_epi16(full, fx), gy = _mm_sub_epi16(full, fy);
     // Spread to four lanes a pixel: pixels 0 and 1, then 2 and 3.
-    const __m128i v01 = Mix(top01, bottom01, _mm_unpacklo_epi32(gx, gx), _mm_unpacklo_epi32(fx, fx),
-                            _mm_unpacklo_epi32(gy, gy), _mm_unpacklo_epi32(fy, fy));
-    const __m128i v23 = Mix(top23, bottom23, _mm_unpackhi_epi32(gx, gx), _mm_unpackhi_epi32(fx, fx),
-                            _mm_unpackhi_epi32(gy, gy), _mm_unpackhi_epi32(fy, fy));
+    const __m128i v01 = Mix(top01, bottom01, _mm_unpacklo_epi32(fx, fx), _mm_unpacklo_epi32(fy, fy));
+    const __m128i v23 = Mix(top23, bottom23, _mm_unpackhi_epi32(fx, fx), _mm_unpackhi_epi32(fy, fy));
     const __m128i px = _mm_or_si128(_mm_packus_epi16(v01, v23), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     if (opaque == 15) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), px);
@@ -183,18 +181,20 @@ class WideRow {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels_ + at));
   }
 
-  // (a * wa + b * wb) >> 8 per 16-bit lane.
-  static __m128i Across(__m128i a, __m128i b, __m128i wa, __m128i wb) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+  // (a * (256 - f) + b * f) >> 8 per 16-bit lane, as a + floor((b - a) * f
+  // / 256): the high half of 2 (b - a) * 128 f. `f128` holds f * 128.
+  static __m128i Across(__m128i a, __m128i b, __m128i f128) {
+    const __m128i d = _mm_sub_epi16(b, a);
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(d, d), f128));
   }
 
-  // Two pixels: their left and right texels mixed across by gx, fx, the
-  // rows then mixed down by gy, fy.
-  static __m128i Mix(__m128i top, __m128i bottom, __m128i gx, __m128i fx, __m128i gy, __m128i fy) {
+  // Two pixels: their left and right texels mixed across by fx, the rows
+  // then mixed down by fy.
+  static __m128i Mix(__m128i top, __m128i bottom, __m128i fx, __m128i fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i above = Across(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), gx, fx);
-    const __m128i below = Across(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), gx, fx);
-    return Across(above, below, gy, fy);
+    const __m128i above = Across(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), fx);
+    const __m128i below = Across(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), fx);
+    return Across(above, below, fy);
   }
 
   const std::uint32_t* pixels_;
@@ -344,10 +344,19 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
         if (to - from >= 4) {
           for (const int end = lo + static_cast<int>(from); i < end; ++i, s += stepS, t += stepT) one(i, s, t);
           const WideRow row(picture.pixels, static_cast<int>(stride), stepS, stepT);
-          for (const int end = lo + static_cast<int>(to); end - i >= 4; i += 4, s += 4 * stepS, t += 4 * stepT)
+          const int end = lo + static_cast<int>(to);
+          for (; end - i >= 4; i += 4, s += 4 * stepS, t += 4 * stepT)
             if (const int done = row.Four(s - 32768, t - 32768, out + i); done != 15)
               for (int k = 0; k < 4; ++k)
                 if (!(done & (1 << k))) one(i + k, s + k * stepS, t + k * stepT);
+          if (const int rest = end - i; rest > 0) {
+            // The last four of the run again: an opaque pixel comes out the
+            // same twice; the rest's pixels it did not write one at a time.
+            const int back = 4 - rest;
+            const int done = row.Four(s - back * stepS - 32768, t - back * stepT - 32768, out + i - back) >> back;
+            for (int k = 0; k < rest; ++k, ++i, s += stepS, t += stepT)
+              if (!(done & (1 << k))) one(i, s, t);
+          }
         }
       }
 #endif
