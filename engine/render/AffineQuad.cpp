@@ -88,6 +88,7 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
          (((src >> 8) & 0xFF) + Div255(((dst >> 8) & 0xFF) * ia)) << 8 | ((src & 0xFF) + Div255((dst & 0xFF) * ia));
 }
 
+#if defined(__SSE2__)
 // Steps k (from 0) at which start + k * step lies in [from, to), whole
 // numbers throughout; narrows [lo, hi).
 void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64_t to, std::int64_t& lo,
@@ -116,7 +117,6 @@ void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64
   if (hi < lo) hi = lo;
 }
 
-#if defined(__SSE2__)
 // Strides and heights up to this keep texel offsets within 16-bit products.
 constexpr std::ptrdiff_t kWideLimit = 32767;
 
