@@ -448,23 +448,10 @@ bool Application::Start() {
   m.dataDir = PrepareDataDir(m.dataDir, m.temporaryDataDir);
   if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
   // In a session folder the preferences stay in memory: they could not be
-  // found again anyway. The store opens (its file, its journal, the first
-  // reads) beside the making of the world, which does not read it.
-  {
-    std::unique_ptr<PreferenceStore> opened;
-    std::jthread opener;
-    if (!m.dataDir.empty() && !m.temporaryDataDir) {
-      const std::string file = m.dataDir + "/prefs.sqlite";
-      try {
-        opener = std::jthread([&opened, file] { opened = OpenSqlitePreferenceStore(file); });
-      } catch (const std::system_error&) {
-        opened = OpenSqlitePreferenceStore(file);
-      }
-    }
-    m.CreateWorld();
-    if (opener.joinable()) opener.join();
-    m.preferences = opened ? std::move(opened) : MakeMemoryPreferenceStore();
-  }
+  // found again anyway.
+  if (!m.dataDir.empty() && !m.temporaryDataDir) m.preferences = OpenSqlitePreferenceStore(m.dataDir + "/prefs.sqlite");
+  if (!m.preferences) m.preferences = MakeMemoryPreferenceStore();
+  m.CreateWorld();
   RegisterHeadlessCommands(*this);
   return true;
 }
