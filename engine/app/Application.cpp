@@ -24,6 +24,7 @@
 #include "engine/app/CommandMode.h"
 #include "engine/app/FrameRecorder.h"
 #include "engine/app/HeadlessCommands.h"
+#include "engine/app/InterruptibleInput.h"
 #include "engine/app/WindowBackground.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -61,7 +62,10 @@ SteadyClock::time_point LaunchTime() {
 
 std::atomic<bool> gSignalled{false};
 
-void OnSignal(int) { gSignalled = true; }
+void OnSignal(int) {
+  gSignalled = true;
+  SignalWake();
+}
 
 // The felt green of the default table, shown before the first scene draws so
 // that the window does not flash another colour.
@@ -359,6 +363,13 @@ void Application::Impl::CreateWorld() {
   input = s.input;
   commands = s.commands;
   appInfo = s.appInfo;
+  // A headless run has nobody to show a browser or mail program to: an address
+  // it opens is logged (and kept as the last opened one), not handed on.
+  if (options.headless)
+    appInfo->SetUrlOpener([](const std::string& url) {
+      Log::Info("headless run: not opening " + url);
+      return true;
+    });
   // The window's own size replaces this once it is open.
   screen->SetSize(options.width, options.height);
   // Requests asked for while the first frame is made go out once it is shown.
@@ -788,7 +799,11 @@ int Application::Impl::CommandLoop() {
   // The first frame (time 0) builds the scene before the first command.
   world->Tick(0);
   drawer->DrawFrame(*world, kTableColor);
-  commands->Run(std::cin, std::cout, [this] {
+  // Read through the wake pipe: a stop signal caught by any thread, or just
+  // before a read, ends the wait for the next line.
+  InterruptibleInput input(0);
+  std::istream in(&input);
+  commands->Run(in, std::cout, [this] {
     if (appInfo->QuitRequested()) life->Quit();
     return life->QuitRequested() || gSignalled;
   });
@@ -814,6 +829,7 @@ int Application::Run(const std::string& firstScene) {
   Impl& m = *impl_;
   if (!m.started) Start();
   // Without SA_RESTART a signal also ends a blocking read of the command mode.
+  PrepareSignalWake();
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,37 @@ TEST(CommandModeProcess, CelebrateOptionPlaysThatCelebrationOnAWonTable) {
   EXPECT_EQ(r.answers[3]["table"]["state"], "LevelClear");
   EXPECT_EQ(RunProgram("quit\n", "--headless 720x1280 --celebrate 15").exitCode, 2);
   EXPECT_EQ(RunProgram("quit\n", "--headless 720x1280 --celebrate").exitCode, 2);
+}
+
+// A headless run never starts the system's browser or mail program: the
+// contact row of the settings, pressed in a script, logs the address instead.
+TEST(CommandModeProcess, AHeadlessRunOpensNoAddressWithTheSystem) {
+  const fs::path dir = fs::temp_directory_path() / ("quenby-cmd-url-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "bin");
+  const fs::path marker = dir / "opened";
+  {
+    std::ofstream tool(dir / "bin" / "xdg-open");
+    tool << "#!/bin/sh\necho \"$@\" >> '" << marker.string() << "'\n";
+  }
+  fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+  std::ofstream(dir / "commands.txt") << "wait 2\nclick NewPlayerPanel 2\nwait 1\nopenpanel Prefabs/SettingPanelWSA\n"
+                                         "wait 1\nclick SettingPanel 12\nwait 1\nquit\n";
+  const std::string command = "PATH='" + (dir / "bin").string() + "':\"$PATH\" '" + QUENBY_EXECUTABLE +
+                              "' --commands --headless 720x1280 --data-dir '" + (dir / "data").string() + "' < '" +
+                              (dir / "commands.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2> '" +
+                              (dir / "err.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream out(dir / "out.txt");
+  std::string line, clicked;
+  while (std::getline(out, line))
+    if (line.find("SettingPanel") != std::string::npos && line.find("\"click\"") != std::string::npos) clicked = line;
+  EXPECT_NE(clicked.find("RowContact"), std::string::npos) << clicked;
+  std::ifstream err(dir / "err.txt");
+  const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("not opening mailto:"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(marker)) << "the system's opener was started";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,73 @@ TEST_F(SavedGameProcess, ATerminationSoonAfterTheStartKeepsTheStoredGame) {
     int status = 0;
     waitpid(pid, &status, 0);
     close(in[1]);
+    const auto again = Run("wait 1\nstate\nquit\n");
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[1]["table"]["columns"], table["columns"]);
+    EXPECT_EQ(again[1]["table"]["steps"], 1);
+  }
+}
+
+// A stop signal while the command mode waits for its next line ends the
+// program at once and saves, whichever of its threads the signal lands on
+// (the input stays open: nothing else would end the wait).
+TEST_F(SavedGameProcess, AStopSignalWhileWaitingForALineSavesAndEnds) {
+  for (const bool toAWorkerThread : {true, false}) {
+    SCOPED_TRACE(toAWorkerThread ? "signal to a worker thread" : "signal to the process");
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      const std::string data = (dir_ / "data").string();
+      execl(QUENBY_EXECUTABLE, QUENBY_EXECUTABLE, "--commands", "--headless", "720x1280", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const std::string script = "wait 2\nclick NewPlayerPanel 2\nwait 3\nstock\nwait 1\nstate\n";
+    ASSERT_EQ(write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    FILE* answers = fdopen(out[0], "r");
+    ASSERT_NE(answers, nullptr);
+    std::string last;
+    char buf[1 << 16];
+    for (int i = 0; i < 6 && std::fgets(buf, sizeof buf, answers); ++i) last = buf;
+    const json table = json::parse(last)["table"];
+    ASSERT_EQ(table["steps"], 1);
+
+    // Now the program waits for a line that never comes.
+    pid_t target = pid;
+    if (toAWorkerThread) {
+      for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        if (const pid_t tid = std::stoi(task.path().filename().string()); tid != pid) target = tid;
+      ASSERT_NE(target, pid) << "the program runs no worker thread to send the signal to";
+    }
+    ASSERT_EQ(syscall(SYS_tgkill, pid, target, SIGTERM), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 400 && ended == 0; ++i) {
+      ended = waitpid(pid, &status, WNOHANG);
+      if (ended == 0) usleep(50 * 1000);
+    }
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    close(in[1]);
+    std::fclose(answers);
+    ASSERT_EQ(ended, pid) << "the program still waited for input 20 s after the signal";
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+
     const auto again = Run("wait 1\nstate\nquit\n");
     ASSERT_GE(again.size(), 2u);
     EXPECT_EQ(again[1]["table"]["columns"], table["columns"]);
