@@ -142,10 +142,19 @@ int OpaqueBand(SDL_Surface* s) {
   if (w < 1 || h < 4) return -1;
   SDL_LockSurface(s);
   auto opaqueRow = [&](int y) {
+    // Every alpha is 255 when the alphas ANDed together are.
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x)
-      if ((row[x] >> 24) != 0xFF) return false;
-    return true;
+    Uint32 all = 0xFF000000u;
+    int x = 0;
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; x + 4 <= w; x += 4) acc = _mm_and_si128(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    all &= static_cast<Uint32>(_mm_cvtsi128_si32(acc));
+#endif
+    for (; x < w; ++x) all &= row[x];
+    return (all >> 24) == 0xFF;
   };
   int band = 0;
   while (band < h / 4 && (!opaqueRow(band) || !opaqueRow(h - 1 - band))) ++band;
@@ -187,7 +196,7 @@ SDL_Surface* Halve(SDL_Surface* src) {
     const Uint32* r0 = row(src, std::min(2 * y, src->h - 1));
     const Uint32* r1 = row(src, std::min(2 * y + 1, src->h - 1));
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-    for (int x = 0; x < w; ++x) {
+    auto one = [&](int x) {
       const int x0 = std::min(2 * x, src->w - 1), x1 = std::min(2 * x + 1, src->w - 1);
       const Uint32 px[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
       Uint32 sa = 0, sr = 0, sg = 0, sb = 0;
@@ -200,11 +209,39 @@ SDL_Surface* Halve(SDL_Surface* src) {
       }
       if (sa == 0) {
         out[x] = 0;
-        continue;
+        return;
       }
       const Uint32 a = (sa + 2) / 4, r = (sr + sa / 2) / sa, g = (sg + sa / 2) / sa, b = (sb + sa / 2) / sa;
       out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    // Four at a time; where the eight texels of both rows are opaque (most of
+    // a card) the weighted mean is (sum + 2) / 4.
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i two = _mm_set1_epi16(2);
+    // Per pair of output pixels: the columns of both rows summed, then the
+    // two columns of each pixel.
+    auto pair = [&](__m128i a, __m128i b) {
+      const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+      const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+      const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+      return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+    };
+    for (; x + 4 <= w && 2 * x + 8 <= src->w; x += 4) {
+      const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+      const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x + 4));
+      const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+      const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x + 4));
+      const __m128i all = _mm_and_si128(_mm_and_si128(a0, a1), _mm_and_si128(b0, b1));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) != 0xFFFF) {
+        for (int k = x; k < x + 4; ++k) one(k);
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(pair(a0, b0), pair(a1, b1)));
     }
+#endif
+    for (; x < w; ++x) one(x);
   }
   SDL_UnlockSurface(dst);
   SDL_UnlockSurface(src);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/Stretch.h"
 
 namespace engine {
@@ -296,6 +297,61 @@ TEST(Stretch, CopiesForSizesThatStayAreMadeAShareAFrame) {
   EXPECT_LE(copies[1], 14u) << "at most a share of 100 x 100 copies in one frame";
   EXPECT_GT(copies[2], copies[1]);
   EXPECT_EQ(copies[5], static_cast<size_t>(N)) << "every size that stays is copied in the end";
+}
+
+// Drawn at under half its size, a picture is stretched from its box-filtered
+// half (each texel the alpha-weighted mean of a 2 x 2 block, rounded): every
+// pixel is that, blended over the clear colour, directly sampled and from
+// the copy alike; opaque blocks, see-through ones, mixed ones, odd sizes.
+TEST(Stretch, PicturesFarBelowTheirSizeComeFromTheBoxFilteredHalf) {
+  for (const auto& [W, H] : {std::pair{64, 48}, std::pair{61, 47}}) {
+    std::vector<unsigned char> rgba = CardRgba(W, H, 5, 3);
+    for (int i = 0; i < 40; ++i) rgba[static_cast<size_t>((i * 97) % (W * H)) * 4 + 3] = static_cast<unsigned char>(i * 6);
+    auto texel = [&](int x, int y) {
+      const unsigned char* p = &rgba[(static_cast<size_t>(std::min(y, H - 1)) * W + std::min(x, W - 1)) * 4];
+      return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    };
+    const int hw = (W + 1) / 2, hh = (H + 1) / 2;
+    std::vector<std::uint32_t> half(static_cast<size_t>(hw) * hh);
+    for (int y = 0; y < hh; ++y)
+      for (int x = 0; x < hw; ++x) {
+        std::uint32_t sa = 0, sum[3] = {0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+          const std::uint32_t t = texel(2 * x + k % 2, 2 * y + k / 2), a = t >> 24;
+          sa += a;
+          for (int c = 0; c < 3; ++c) sum[c] += ((t >> (16 - 8 * c)) & 0xFF) * a;
+        }
+        std::uint32_t p = 0;
+        if (sa > 0) {
+          p = ((sa + 2) / 4) << 24;
+          for (int c = 0; c < 3; ++c) p |= ((sum[c] + sa / 2) / sa) << (16 - 8 * c);
+        }
+        half[static_cast<size_t>(y) * hw + x] = p;
+      }
+    constexpr int DW = 19, DH = 14;  // under half: the half, stretched
+    const pixels::Stretch stretch({half.data(), hw, hw, hh}, DW, DH);
+    std::vector<std::uint32_t> want(static_cast<size_t>(DW) * DH);
+    stretch.Into(want.data(), DW);
+    auto r = SdlRenderer::Offscreen(S, S);
+    ASSERT_TRUE(r);
+    auto tex = r->TextureFromRgba(rgba.data(), W, H);
+    for (int f = 0; f < 3; ++f) {
+      r->BeginFrame(Color::Rgb255(20, 120, 200));
+      DrawQuad(*r, tex.get(), 7, 9, DW, DH, Color::White());
+      r->EndFrame();
+      std::vector<std::uint32_t> out;
+      ASSERT_TRUE(r->ReadPixels(out));
+      int wrong = 0;
+      for (int y = 0; y < DH; ++y)
+        for (int x = 0; x < DW; ++x) {
+          const std::uint32_t w = software::BlendPixel(want[static_cast<size_t>(y) * DW + x], 0xFF1478C8u);
+          if ((out[static_cast<size_t>(y + 9) * S + x + 7] & 0xFFFFFF) != (w & 0xFFFFFF) && wrong++ < 3)
+            ADD_FAILURE() << W << "x" << H << " frame " << f << " pixel " << x << "," << y;
+        }
+      EXPECT_EQ(wrong, 0) << W << "x" << H << " frame " << f;
+    }
+    EXPECT_EQ(r->PreparedCopies(), 1u);
+  }
 }
 
 }  // namespace
