@@ -781,7 +781,7 @@ bool SdlRenderer::DrawQuadFast(const SdlTexture* tex, const Vertex* v, const int
     if (w != src.w || h != src.h || tinted) {
       // Without a copy at this size and tint, the picture is sampled
       // straight onto the screen (the same pixels a copy would give); a copy
-      // is made when the size is drawn again in the next frame.
+      // is made when the size is drawn again in a later frame.
       if (DirectTarget() && SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}, Again::InALaterFrame) &&
           DrawScaled(native, src, at, key, tex->Opaque() ? 0 : inset)) {
         ++frameCalls_;
