@@ -144,7 +144,7 @@ class SdlRenderer : public Renderer {
   // drawn into.
   bool DrawScaled(SDL_Texture* picture, const SDL_Rect& from, const SDL_Rect& at, std::uint32_t rgba,
                   int sourceInset);
-  static constexpr std::int64_t kMadePixelsPerFrame = 1 << 17;
+  static constexpr std::int64_t kMadePixelsPerFrame = 1 << 16;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

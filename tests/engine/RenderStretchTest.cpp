@@ -281,7 +281,7 @@ TEST(Stretch, CopiesForSizesThatStayAreMadeAShareAFrame) {
   }
   std::vector<std::uint32_t> first, later;
   std::vector<size_t> copies;
-  for (int f = 0; f < 6; ++f) {
+  for (int f = 0; f < 8; ++f) {
     Stripes(*r);
     // 30 pictures of 100 x 100 pixels, a fan across the screen.
     for (int i = 0; i < N; ++i) DrawQuad(*r, textures[i].get(), -40.f + 4.5f * i, -30.f + 3.f * i, 100, 100, Color::White());
@@ -296,7 +296,7 @@ TEST(Stretch, CopiesForSizesThatStayAreMadeAShareAFrame) {
   EXPECT_GE(copies[1], 1u);
   EXPECT_LE(copies[1], 14u) << "at most a share of 100 x 100 copies in one frame";
   EXPECT_GT(copies[2], copies[1]);
-  EXPECT_EQ(copies[5], static_cast<size_t>(N)) << "every size that stays is copied in the end";
+  EXPECT_EQ(copies[7], static_cast<size_t>(N)) << "every size that stays is copied in the end";
 }
 
 // Drawn at under half its size, a picture is stretched from its box-filtered
