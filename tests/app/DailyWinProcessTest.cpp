@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
 #include "tools/server/ContentServer.h"
 
 namespace {
@@ -49,20 +50,7 @@ class DailyWinProcess : public ::testing::Test {
     const std::string command = std::string("'") + QUENBY_EXECUTABLE + "' --commands --headless 720x1280 --data-dir '" +
                                 (dir_ / "data").string() + "' --settings '" + (dir_ / settings).string() + "' < '" +
                                 input.string() + "' 2>/dev/null";
-    std::vector<json> answers;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return answers;
-    char buf[1 << 16];
-    std::string line;
-    while (std::fgets(buf, sizeof buf, out)) {
-      line += buf;
-      if (!line.empty() && line.back() == '\n') {
-        answers.push_back(json::parse(line));
-        line.clear();
-      }
-    }
-    pclose(out);
-    return answers;
+    return quenby::test::RunForAnswers(command);
   }
   fs::path dir_;
   quenby::server::ContentServer server_{{}};

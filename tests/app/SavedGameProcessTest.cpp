@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,20 +42,7 @@ class SavedGameProcess : public ::testing::Test {
     std::ofstream(input) << script;
     const std::string command = env + " '" + QUENBY_EXECUTABLE + "' --commands --headless 720x1280 --data-dir '" +
                                 data.string() + "' < '" + input.string() + "' 2>'" + errFile + "'";
-    std::vector<json> answers;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return answers;
-    char buf[1 << 16];
-    std::string line;
-    while (std::fgets(buf, sizeof buf, out)) {
-      line += buf;
-      if (!line.empty() && line.back() == '\n') {
-        answers.push_back(json::parse(line));
-        line.clear();
-      }
-    }
-    pclose(out);
-    return answers;
+    return quenby::test::RunForAnswers(command);
   }
   static std::string ReadFile(const fs::path& p) {
     std::ifstream in(p);
@@ -93,19 +82,9 @@ TEST_F(SavedGameProcess, ATerminationSoonAfterTheStartKeepsTheStoredGame) {
     SCOPED_TRACE(ms);
     int in[2];
     ASSERT_EQ(pipe(in), 0);
-    const pid_t pid = fork();
+    fcntl(in[1], F_SETFD, FD_CLOEXEC);
+    const pid_t pid = quenby::test::StartHeadlessProgram(dir_ / "data", in[0], -1);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(in[0], 0);
-      close(in[1]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      const std::string data = (dir_ / "data").string();
-      execl(QUENBY_EXECUTABLE, QUENBY_EXECUTABLE, "--commands", "--headless", "720x1280", "--data-dir", data.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
     close(in[0]);
     usleep(ms * 1000);
     kill(pid, SIGTERM);
@@ -130,20 +109,10 @@ TEST_F(SavedGameProcess, AStopSignalWhileWaitingForALineSavesAndEnds) {
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
+    fcntl(in[1], F_SETFD, FD_CLOEXEC);
+    fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    const pid_t pid = quenby::test::StartHeadlessProgram(dir_ / "data", in[0], out[1]);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      const std::string data = (dir_ / "data").string();
-      execl(QUENBY_EXECUTABLE, QUENBY_EXECUTABLE, "--commands", "--headless", "720x1280", "--data-dir", data.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
     close(in[0]);
     close(out[1]);
     const std::string script = "wait 2\nclick NewPlayerPanel 2\nwait 3\nstock\nwait 1\nstate\n";
