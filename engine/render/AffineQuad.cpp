@@ -6,14 +6,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/Div255.h"
+
 namespace engine::affine {
 
 namespace {
 
-inline std::uint32_t Div255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
+using pixels::Div255;
 
 // dst under src (not premultiplied): colour src * a + dst * (1 - a), alpha
 // a + dstA * (1 - a).

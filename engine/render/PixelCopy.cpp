@@ -1,5 +1,6 @@
 #include "engine/render/PixelCopy.h"
 
+#include "engine/render/Div255.h"
 #include "engine/render/SoftwareCopy.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@
 namespace engine::pixels {
 
 namespace {
-
-// x / 255 rounded, for x up to 255 * 255.
-inline std::uint32_t Div255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
 
 // A row part: opaque texels stored, see-through ones skipped, the rest
 // blended with SDL's arithmetic (as SDL's own copies and the renderer's other

@@ -1057,20 +1057,25 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
 
 // SDL's software blended fill is slow (several ms for a full-screen dimmer);
 // this blends straight into the target surface after the queued commands ran.
-bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-  SDL_Surface* target = DirectTarget();
-  if (!target) return false;
+bool SdlRenderer::FillArea(const SDL_Surface& target, const SDL_FRect& dst, SDL_Rect& bounds, SDL_Rect& out) const {
+  // Edges rounded as a picture's are (see DrawQuadFast).
   SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
   area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
   area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
-  SDL_Rect bounds{0, 0, target->w, target->h};
+  bounds = {0, 0, target.w, target.h};
   if (SDL_RenderIsClipEnabled(renderer_)) {
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
   }
-  SDL_Rect out;
-  if (!SDL_IntersectRect(&area, &bounds, &out)) return true;
+  return SDL_IntersectRect(&area, &bounds, &out);
+}
+
+bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+  SDL_Surface* target = DirectTarget();
+  if (!target) return false;
+  SDL_Rect bounds, out;
+  if (!FillArea(*target, dst, bounds, out)) return true;
   queue_.AddFill({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, out.x, out.y, out.w, out.h,
                   (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b);
   return true;
@@ -1079,18 +1084,8 @@ bool SdlRenderer::BlendFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint
 bool SdlRenderer::SolidFillSoftware(const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b) {
   SDL_Surface* target = DirectTarget();
   if (!target) return false;
-  // Edges rounded as a picture's are (see DrawQuadFast).
-  SDL_Rect area{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), 0, 0};
-  area.w = static_cast<int>(std::lround(dst.x + dst.w)) - area.x;
-  area.h = static_cast<int>(std::lround(dst.y + dst.h)) - area.y;
-  SDL_Rect bounds{0, 0, target->w, target->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-  }
-  SDL_Rect out;
-  if (!SDL_IntersectRect(&area, &bounds, &out)) return true;
+  SDL_Rect bounds, out;
+  if (!FillArea(*target, dst, bounds, out)) return true;
   // The value SDL's own fill would store.
   queue_.AddSolid({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, out.x, out.y, out.w, out.h,
                   SDL_MapRGBA(target->format, r, g, b, 255));

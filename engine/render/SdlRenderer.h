@@ -112,6 +112,9 @@ class SdlRenderer : public Renderer {
   void DestroyRetired();
   // Destroys a texture now, or once the queue that may read it is drawn.
   void Retire(SDL_Texture* t);
+  // The part of `dst` (edges rounded) inside the target and the clip, in
+  // `out`, with the drawable bounds in `bounds`; false when nothing is left.
+  bool FillArea(const SDL_Surface& target, const SDL_FRect& dst, SDL_Rect& bounds, SDL_Rect& out) const;
   bool BlendFillSoftware(const SDL_FRect& dst, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
   // An opaque flat rectangle, held in the queue like the pictures (it hides

@@ -7,14 +7,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/Div255.h"
+
 namespace engine::pixels {
 
 namespace {
-
-inline std::uint32_t Div255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
 
 // a * (256 - f) + b * f over two 8-bit channels held 16 bits apart.
 inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
