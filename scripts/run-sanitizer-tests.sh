@@ -24,4 +24,10 @@ cmake --build "$dir" -j"$jobs" --target quenby quenby-prefs quenby-solve quenby_
   quenby_localization quenby_theme_content quenby_promo_bundle quenby_packaged_data $targets
 cd "$dir"
 # The package test builds and runs the release package; it stays in the release run.
-ctest --output-on-failure -j"$jobs" -LE 'soak|long|package'
+# LeakSanitizer's exit-time scan (gcc 12) crashes on one test's process while
+# reading a dynamic TLS block ("Tracer caught signal 11", after the test has
+# passed): that test runs with address and undefined-behaviour checks but
+# without the leak scan.
+noleak='ThemeGame.ATileWaitsForItsFilesAndBecomesChoosableWhenTheyArrive'
+ctest --output-on-failure -j"$jobs" -LE 'soak|long|package' -E "^$noleak\$"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -R "^$noleak\$" --no-tests=error
