@@ -152,9 +152,16 @@ void ThemeManager::OnConfigAnswer(bool ok, const std::string& text) {
   if (ok) {
     received = UnpackThemeConfig(text);
     if (received) {
-      profile::ProfileStorage::Store().SetString(keys::ThemeCheckVersionTime, FormatCheckTime(LocalNow()));
-      SavePrefs();
-      files_.WriteText(ThemeFiles::kConfigFile, text);
+      // The catalogue reaches the disk before the time that makes it count as
+      // fresh: a crash or a failed write in between leaves the old time, and
+      // the next start asks again instead of trusting a stale file.
+      configStored_ = files_.WriteText(ThemeFiles::kConfigFile, text);
+      if (configStored_) {
+        profile::ProfileStorage::Store().SetString(keys::ThemeCheckVersionTime, FormatCheckTime(LocalNow()));
+        SavePrefs();
+      } else {
+        Log::Warning("themes: the catalogue could not be stored; the next start fetches it again");
+      }
     } else {
       // The cached catalogue stays; the next start asks again.
       Log::Warning("themes: the downloaded catalogue does not read; keeping the cached one");
@@ -212,14 +219,14 @@ void ThemeManager::OnThumbAnswer(bool ok, const std::vector<std::uint8_t>& bytes
     return;
   }
   auto& store = profile::ProfileStorage::Store();
-  store.SetString(keys::ThemeCheckVersionTime, FormatCheckTime(LocalNow()));
-  SavePrefs();
   ThemeBgDic.clear();
   themeBgDicBuilt_ = false;
   ThemeBgBundle.Unload();
   ReleaseUnused();
   if (files_.Write(ThemeFiles::kThumbFile, bytes) && currenConfig) {
     store.SetInt(keys::ThemeConfigVersion, currenConfig->ThemeBgVersion);
+    // Fresh only while the catalogue on disk is the one these thumbnails follow.
+    if (configStored_) store.SetString(keys::ThemeCheckVersionTime, FormatCheckTime(LocalNow()));
     SavePrefs();
   }
   loadThemeing = false;

@@ -137,6 +137,8 @@ class ThemeManager : public engine::Component {
 
   static inline engine::Weak<ThemeManager> instance_;
   ThemeFiles files_;
+  // The catalogue in use is the one in the data folder (false after a failed write).
+  bool configStored_ = true;
   engine::HttpClient* http_ = nullptr;
   engine::Random* random_ = nullptr;
   engine::ResourceBundle ThemeBgBundle;

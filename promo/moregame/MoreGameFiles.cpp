@@ -1,5 +1,9 @@
 #include "promo/moregame/MoreGameFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,14 +63,22 @@ std::string MoreGameFiles::LoadTxtFile(const std::string& fileName, const std::s
 bool MoreGameFiles::WriteBytes(const std::string& path, const char* data, size_t size) const {
   if (path.empty()) return false;
   const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(data, static_cast<std::streamsize>(size)) || !out.flush()) {
-      Log::Error("promo: cannot write " + temp);
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
+  // The new text is on disk before it takes the file's name.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fdatasync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    Log::Error("promo: cannot write " + temp);
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
   }
   // rename replaces the old file in one step, so a crash here leaves either
   // the old file or the new one, never neither.

@@ -116,18 +116,21 @@ void MoreGameManager::DownloadConfig() {
 void MoreGameManager::OnConfigAnswer(bool ok, const std::string& text) {
   currenConfig.reset();
   if (ok) {
-    SetPlayPrefs(keys::LastCheckVersionTime, FormatCheckTime(LocalNow()));
     currenConfig = DeserializeMoreGameConfig(ReverseText(text));
-    if (!currenConfig) Log::Warning("promo: the downloaded catalogue does not read, keeping the cached one");
+    if (!currenConfig) {
+      Log::Warning("promo: the downloaded catalogue does not read, keeping the cached one");
+      SetPlayPrefs(keys::LastCheckVersionTime, FormatCheckTime(LocalNow()));
+    }
   }
   if (currenConfig) {
     SetPlayPrefs(keys::Kind1LunchCount, currenConfig->Kind1LunchCount);
-    if (currenConfig->Version == GetPlayPrefs(keys::MoreGameConfigVersion, -1)) {
-      LoadLocalBundle();
-    } else {
-      files_.SaveTxtFile(kConfigFile, text);
-      DownloadBundle();
-    }
+    // The catalogue is on disk before its time counts it as fresh: a failed
+    // write (or a crash before it) leaves the next start asking again.
+    const bool sameVersion = currenConfig->Version == GetPlayPrefs(keys::MoreGameConfigVersion, -1);
+    const bool stored = files_.LoadTxtFile(kConfigFile) == text || files_.SaveTxtFile(kConfigFile, text);
+    if (stored) SetPlayPrefs(keys::LastCheckVersionTime, FormatCheckTime(LocalNow()));
+    if (sameVersion) LoadLocalBundle();
+    else DownloadBundle();
     return;
   }
   const std::string cached = files_.LoadTxtFile(kConfigFile);

@@ -1,5 +1,7 @@
 // The cross-promotion start-up against the loopback host: downloads, the
 // cache and version rules, and the faults a host can throw at it.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "tests/promo/LoopbackServer.h"
@@ -117,6 +119,26 @@ TEST_F(MoreGameTest, CatalogueIsFetchedAgainOnlyWhenTwoDaysOld) {
     EXPECT_TRUE(m->HasBundle());
     EXPECT_EQ(m->MoreGameItemList.size(), 4u);
   }
+}
+
+TEST_F(MoreGameTest, ANewCatalogueThatDidNotReachTheDiskIsFetchedAgainAtTheNextStart) {
+  LoopbackServer server(ContentDir());
+  CacheExampleContent(2);
+  const std::string old = "<old catalogue>";
+  std::ofstream(dataDir / MoreGameManager::kConfigFile, std::ios::trunc) << old;
+  // The write of the new catalogue fails (its temporary file's name is taken).
+  std::filesystem::create_directories(dataDir / (std::string(MoreGameManager::kConfigFile) + ".part") / "taken");
+  Make(server.Host());
+  Settle();
+  EXPECT_EQ(server.configRequests, 1);
+  EXPECT_EQ(ReadFile((dataDir / MoreGameManager::kConfigFile).string()), old);
+  EXPECT_FALSE(store->HasKey(keys::LastCheckVersionTime)) << "the old file is not made fresh";
+  std::filesystem::remove_all(dataDir / (std::string(MoreGameManager::kConfigFile) + ".part"));
+  Make(server.Host());
+  Settle();
+  EXPECT_EQ(server.configRequests, 2);
+  EXPECT_EQ(ReadFile((dataDir / MoreGameManager::kConfigFile).string()), ReadFile(ContentDir() + "/Android/moregameconfig"));
+  EXPECT_TRUE(store->HasKey(keys::LastCheckVersionTime));
 }
 
 TEST_F(MoreGameTest, OneTimeResetDiscardsTheCache) {

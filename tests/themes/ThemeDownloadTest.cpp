@@ -297,6 +297,40 @@ TEST_F(ThemeDownload, TheCatalogueIsFetchedAgainAfterThreeDays) {
   }
 }
 
+TEST_F(ThemeDownload, ACatalogueThatDidNotReachTheDiskIsNotCountedAsChecked) {
+  ThemeServer server;
+  Make(server.ConfigBaseUrl());
+  Settle();
+  const std::string firstCheck = store->GetString(keys::ThemeCheckVersionTime);
+  const std::string cached = ReadFile(dataDir / "ThemeConfig");
+  ASSERT_FALSE(firstCheck.empty());
+  // Three days on the host has new prices, and the catalogue's write fails
+  // (its temporary file's name is taken), as a crash before the write would.
+  ThemeConfig c = Catalogue(server);
+  c.ThemeItemList[1].Price = 999;
+  server.Set("themeconfig", PackThemeConfig(c));
+  now = now.AddDays(3);
+  fs::create_directories(dataDir / "ThemeConfig.part" / "taken");
+  ThemeManager* m = Make(server.ConfigBaseUrl());
+  Settle();
+  ASSERT_EQ(server.Requests("themeconfig"), 2);
+  ASSERT_TRUE(m->currenConfig);
+  EXPECT_EQ(m->Item(1)->Price, 999) << "this run uses what arrived";
+  EXPECT_EQ(ReadFile(dataDir / "ThemeConfig"), cached);
+  EXPECT_EQ(store->GetString(keys::ThemeCheckVersionTime), firstCheck) << "the stale file is not made fresh";
+  // The next start asks again and keeps the new catalogue this time.
+  fs::remove_all(dataDir / "ThemeConfig.part");
+  m = Make(server.ConfigBaseUrl());
+  Settle();
+  EXPECT_EQ(server.Requests("themeconfig"), 3);
+  EXPECT_EQ(ReadFile(dataDir / "ThemeConfig"), server.Get("themeconfig"));
+  EXPECT_EQ(store->GetString(keys::ThemeCheckVersionTime), ThemeManager::FormatCheckTime(now));
+  m = Make(server.ConfigBaseUrl());
+  Settle();
+  EXPECT_EQ(server.Requests("themeconfig"), 3);
+  EXPECT_EQ(m->Item(1)->Price, 999);
+}
+
 TEST_F(ThemeDownload, ADamagedFileOnDiskIsDroppedAndFetchedAgain) {
   ThemeServer server;
   ThemeManager* m = Make(server.ConfigBaseUrl());
