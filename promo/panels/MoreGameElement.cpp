@@ -35,7 +35,7 @@ void MoreGameElement::Setup(const MoreGameItem& item, int index) {
   engine::Node* n = GetNode();
   engine::World* world = GetWorld();
   if (!n || !world) return;
-  // Odd rows take the green background; every row the same rounded
+  // Odd rows take the green stripe; every row the same rounded
   // "btn_blue" download button, so that the rows match.
   if (index % 2 == 1)
     if (auto* bg = n->GetComponent<engine::Image>()) bg->SetColor(kOddRowColor);

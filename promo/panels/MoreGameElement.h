@@ -15,7 +15,9 @@ namespace promo {
 
 class MoreGameElement : public engine::Clonable<MoreGameElement> {
  public:
-  static constexpr engine::Color kOddRowColor{0.0196f, 0.7843f, 0.1882f, 1};
+  // Odd rows: the table's felt green laid lightly (15 %) over the sheet, a
+  // calm stripe that keeps the names and the green icons readable.
+  static constexpr engine::Color kOddRowColor = engine::Color::Rgb255(217, 228, 219);
 
   void Setup(const MoreGameItem& item, int index);
   void OnClick();

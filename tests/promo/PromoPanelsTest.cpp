@@ -1,6 +1,9 @@
 // The promotion panels in a headless shell world, driven through their
 // buttons and the back key.
 #ifdef QUENBY_HAVE_PROMO_PANELS
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
@@ -9,6 +12,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "promo/ads/AdHelper.h"
 #include "promo/panels/BuyCoinPanel.h"
 #include "promo/panels/FullAdPanel.h"
@@ -25,6 +29,16 @@
 
 namespace promo::testing {
 namespace {
+
+// WCAG contrast ratio of two opaque colours.
+double ContrastRatio(const engine::Color& a, const engine::Color& b) {
+  auto lum = [](const engine::Color& c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 class PromoPanelsTest : public PromoWorldTest {
  protected:
@@ -74,6 +88,17 @@ TEST_F(PromoPanelsTest, MoreGamePanelListsTheBuiltInGamesAndClosesWithTheBackKey
   EXPECT_FLOAT_EQ(panel->Content->SizeDelta().y, 240);
   EXPECT_EQ(panel->Rows[1]->GetComponent<engine::Image>()->GetColor().g, MoreGameElement::kOddRowColor.g);
   EXPECT_NE(panel->Rows[0]->GetComponent<engine::Image>()->GetColor().g, MoreGameElement::kOddRowColor.g);
+  // Both stripes keep the names at a contrast of 7:1 or better, and the odd
+  // one is a light green tint, not a loud colour of its own.
+  for (engine::Node* row : panel->Rows) {
+    const engine::Color bg = row->GetComponent<engine::Image>()->GetColor();
+    const engine::Color ink = row->Find("NameText")->GetComponent<engine::Text>()->GetColor();
+    EXPECT_GE(ContrastRatio(bg, ink), 7.0) << row->Name();
+  }
+  const engine::Color odd = MoreGameElement::kOddRowColor;
+  EXPECT_GT(odd.g, odd.r);
+  EXPECT_GT(odd.g, odd.b);
+  EXPECT_LT(std::max({odd.r, odd.g, odd.b}) - std::min({odd.r, odd.g, odd.b}), 0.1f);
   panel->Rows[1]->GetComponent<engine::Button>()->Click();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("quenby-store://details?id=com.brevane.brackenfold&referrer=utm_source%3DQuenby_MoreGameItem", 0), 0u);
