@@ -14,6 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandMode.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/AppearanceRanges.h"
 #include "game/NewGamePage.h"
 #include "game/PokerCard.h"
 #include "game/rules/CardFace.h"
@@ -374,6 +376,7 @@ TEST_F(ThemeGame, TheSettingsRowsOpenEachPickerAlone) {
     int expected;
     const char* sprite;  // what a card or the table shows afterwards
   };
+  const int warnings = engine::Log::Count(engine::LogLevel::Warning);
   const Case cases[] = {
       {9, "BackGroundPanel", 6, -1, &s.Background, 6, "background_6"},
       {8, "CardBackPanel", 5, -1, &s.CardBack, 5, "bg_cardback_5"},
@@ -397,7 +400,12 @@ TEST_F(ThemeGame, TheSettingsRowsOpenEachPickerAlone) {
     EXPECT_FALSE(PanelOpen(k.panel)) << k.panel;
     EXPECT_TRUE(PanelOpen("SettingPanel"));
   }
-  // The card-face picker lists every face style there is.
+  // Opening the pickers asks for no picture that is not there.
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), warnings) << engine::Log::LastMessage();
+  // The card-face picker lists every face style there is, the card-back
+  // picker every back in the folder.
+  EXPECT_EQ(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardBack),
+            game::CardBackRange(World()).last + 1);
   EXPECT_EQ(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardFace),
             static_cast<int>(profile::AppConfig::CardDir.size()));
   EXPECT_GE(AppearancePicker::ChoiceCount(World(), AppearancePicker::Kind::CardBack), 23);

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
+#include "game/AppearanceRanges.h"
 #include "game/rules/CardFace.h"
 #include "profile/AppConfig.h"
 #include "profile/CommonSetting.h"
@@ -117,7 +118,9 @@ int AppearancePicker::ChoiceCount(engine::World& world, Kind kind) {
         ++n;
       break;
     case Kind::CardBack:
-      while (n < kMaxChoices && ResourceLoadHelper::GetSpriteByName(world, "GameScreen", "bg_cardback_" + std::to_string(n))) ++n;
+      // Counted from the folder's listing: probing by loading would decode
+      // every back and ask for one past the last.
+      n = std::min(kMaxChoices, game::CardBackRange(world).last + 1);
       break;
     case Kind::CardFace:
       while (n < static_cast<int>(profile::AppConfig::CardDir.size()) &&
