@@ -21,6 +21,7 @@
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/AppServices.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/CommandMode.h"
 #include "engine/app/FrameRecorder.h"
 #include "engine/app/HeadlessCommands.h"
@@ -45,8 +46,6 @@
 #include "engine/resources/Templates.h"
 #include "engine/screen/Screen.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/timer/Timers.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -66,10 +65,6 @@ void OnSignal(int) {
   gSignalled = true;
   SignalWake();
 }
-
-// The felt green of the default table, shown before the first scene draws so
-// that the window does not flash another colour.
-constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
 
 // The first frame makes some 20 MB of pictures (textures, copies at the drawn
 // size), each page of which the kernel would hand out and zero on first touch
@@ -111,11 +106,8 @@ std::string ExecutableDir() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-struct Application::Impl {
-  LaunchOptions options;
-  std::string exeDir, resourceRoot, dataDir, settingsFile;
+struct Application::Impl : ApplicationState {
   bool temporaryDataDir = false;  // a private session folder, removed at exit
-  std::unique_ptr<World> world;
   Screen* screen = nullptr;
   AppLifecycle* life = nullptr;
   PointerInput* input = nullptr;
@@ -133,7 +125,6 @@ struct Application::Impl {
   std::unique_ptr<SdlRenderer> offscreen;
   std::map<SDL_FingerID, int> fingers;
   double firstPresentMs = -1;
-  std::unique_ptr<PreferenceStore> preferences;
   AppInfo* appInfo = nullptr;
   // The pictures of the last run's start, decoded while the window opens.
   std::shared_ptr<PicturePrefetch> prefetch;
@@ -207,7 +198,6 @@ struct Application::Impl {
   bool FirstSceneShown();
   std::string bootScene;
   int framesDrawn = 0;
-  int framesShown = 0;
   bool windowDamaged = false;  // exposed, resized or restored: show the next frame
 };
 
@@ -424,20 +414,7 @@ Application::Application(LaunchOptions options, std::string exeDir) : impl_(std:
 
 Application::~Application() = default;
 
-World& Application::GetWorld() {
-  if (!impl_->world) Start();
-  return *impl_->world;
-}
-const LaunchOptions& Application::Options() const { return impl_->options; }
-const std::string& Application::ResourceRoot() const { return impl_->resourceRoot; }
-const std::string& Application::DataDir() const { return impl_->dataDir; }
-const std::string& Application::SettingsFile() const { return impl_->settingsFile; }
-CommandMode& Application::Commands() { return GetWorld().Service<CommandMode>(); }
-int Application::FramesShown() const { return impl_->framesShown; }
-PreferenceStore& Application::Preferences() {
-  if (!impl_->world) Start();
-  return *impl_->preferences;
-}
+ApplicationState& Application::State() const { return *impl_; }
 
 bool Application::Start() {
   Impl& m = *impl_;
@@ -692,8 +669,6 @@ namespace {
 // With nothing animating, the world still runs this often (components that
 // watch the time, such as a clock text, see it), waiting for events between.
 constexpr int kIdleWaitMs = 100;
-// Frames without change before the loop starts waiting for events.
-constexpr int kQuietFramesBeforeIdle = 10;
 }  // namespace
 
 Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
@@ -715,13 +690,7 @@ Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
   return Shown::Changed;
 }
 
-bool Application::Impl::Idle() const {
-  // Anything scheduled keeps the loop at the full frame rate.
-  if (auto* tweens = world->FindService<TweenManager>(); tweens && tweens->ActiveCount() > 0) return false;
-  if (auto* timers = world->FindService<Timers>(); timers && timers->PendingCount() > 0) return false;
-  if (auto* http = world->FindService<HttpClient>(); http && http->Pending() > 0) return false;
-  return !input->IsPointerDown();  // a held press may turn into a long press
-}
+bool Application::Impl::Idle() const { return NothingScheduled(*world); }
 
 int Application::Impl::WindowLoop() {
   using namespace std::chrono;

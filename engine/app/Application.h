@@ -26,6 +26,7 @@ namespace engine {
 
 class CommandMode;
 class PreferenceStore;
+struct ApplicationState;
 
 class Application {
  public:
@@ -72,7 +73,8 @@ class Application {
   PreferenceStore& Preferences();
 
  private:
-  struct Impl;
+  struct Impl;  // each platform's, an ApplicationState
+  ApplicationState& State() const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -67,19 +67,6 @@ Device::Device() : locale_(DetectLocale()), model_(DetectModel()), os_(DetectOs(
   detectedLanguage_ = LanguageNameFromLocale(locale_);
 }
 
-void Device::SetLanguageOverride(const std::string& languageOrLocale) {
-  if (languageOrLocale.empty()) {
-    languageOverride_.clear();
-    return;
-  }
-  std::string fromLocale = LanguageNameFromLocale(languageOrLocale);
-  languageOverride_ = fromLocale != "Unknown" ? fromLocale : languageOrLocale;
-}
-
-std::string Device::SystemLanguage() const {
-  return languageOverride_.empty() ? detectedLanguage_ : languageOverride_;
-}
-
 PowerInfo Device::Power() const {
   if (powerOverride_) return *powerOverride_;
   int percent = -1;

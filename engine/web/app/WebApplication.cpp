@@ -23,6 +23,7 @@
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/AppServices.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandMode.h"
 #include "engine/app/HeadlessCommands.h"
@@ -32,12 +33,9 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/app/FrameRecorder.h"
-#include "engine/net/Http.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/screen/Screen.h"
-#include "engine/timer/Timers.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/web/app/WebPage.h"
 #include "engine/web/render/WebRenderer.h"
@@ -53,8 +51,6 @@ namespace engine {
 
 namespace {
 
-// The felt green of the default table, shown before the first scene draws.
-constexpr Color kTableColor = Color::Rgb255(95, 175, 55);
 // The drawing surface is kept at most this many pixels (a 4K screen at full
 // density would be 8 million): above it the browser stretches the picture.
 constexpr double kMaxCanvasPixels = 2560.0 * 1600.0;
@@ -64,8 +60,6 @@ constexpr const char* kWebDataDir = "/data";
 // With nothing moving and no input, the world still runs this often (a clock
 // text sees the time) instead of at every display refresh.
 constexpr double kIdleTickMs = 100;
-// Frames without change before the loop slows down to the idle ticks.
-constexpr int kQuietFramesBeforeIdle = 10;
 
 double gLaunchMs = -1;
 
@@ -92,12 +86,8 @@ double MillisecondsSinceLaunch() {
 
 std::string ExecutableDir() { return "/"; }
 
-struct Application::Impl {
-  LaunchOptions options;
-  std::string exeDir, resourceRoot, dataDir, settingsFile;
-  std::unique_ptr<World> world;
+struct Application::Impl : ApplicationState {
   EngineServices services;
-  std::unique_ptr<PreferenceStore> preferences;
   std::unique_ptr<Renderer> renderer;
   web::WebRenderer* canvas = nullptr;  // the renderer when WebGL2 is there
   NullRenderer* nullRenderer = nullptr;
@@ -111,7 +101,6 @@ struct Application::Impl {
   bool left = false;            // quit handled, the page leaves
   Application* twin = nullptr;  // on the heap, sharing this state (see Start)
   double lastFrameMs = -1;
-  int framesShown = 0;
   int quietFrames = 0;
 
   void Frame();
@@ -151,20 +140,7 @@ Application::~Application() {
   if (impl_ && impl_->twin) (void)impl_.release();
 }
 
-World& Application::GetWorld() {
-  if (!impl_->world) Start();
-  return *impl_->world;
-}
-const LaunchOptions& Application::Options() const { return impl_->options; }
-const std::string& Application::ResourceRoot() const { return impl_->resourceRoot; }
-const std::string& Application::DataDir() const { return impl_->dataDir; }
-const std::string& Application::SettingsFile() const { return impl_->settingsFile; }
-CommandMode& Application::Commands() { return GetWorld().Service<CommandMode>(); }
-int Application::FramesShown() const { return impl_->framesShown; }
-PreferenceStore& Application::Preferences() {
-  if (!impl_->world) Start();
-  return *impl_->preferences;
-}
+ApplicationState& Application::State() const { return *impl_; }
 
 bool Application::Start() {
   Impl& m = *impl_;
@@ -263,13 +239,7 @@ void Application::Impl::Frame() {
   RunQueuedBackgroundJobs();
 }
 
-bool Application::Impl::Idle() const {
-  // Anything scheduled keeps the loop at the display's rate.
-  if (auto* tweens = world->FindService<TweenManager>(); tweens && tweens->ActiveCount() > 0) return false;
-  if (auto* timers = world->FindService<Timers>(); timers && timers->PendingCount() > 0) return false;
-  if (auto* http = world->FindService<HttpClient>(); http && http->Pending() > 0) return false;
-  return !services.input->IsPointerDown();  // a held press may turn into a long press
-}
+bool Application::Impl::Idle() const { return NothingScheduled(*world); }
 
 void Application::Impl::SaveNow() {
   if (preferences) preferences->Flush();

@@ -39,19 +39,6 @@ Device::Device()
   if (quenby_web_device_handheld()) type_ = "Handheld";
 }
 
-void Device::SetLanguageOverride(const std::string& languageOrLocale) {
-  if (languageOrLocale.empty()) {
-    languageOverride_.clear();
-    return;
-  }
-  std::string fromLocale = LanguageNameFromLocale(languageOrLocale);
-  languageOverride_ = fromLocale != "Unknown" ? fromLocale : languageOrLocale;
-}
-
-std::string Device::SystemLanguage() const {
-  return languageOverride_.empty() ? detectedLanguage_ : languageOverride_;
-}
-
 PowerInfo Device::Power() const {
   if (powerOverride_) return *powerOverride_;
   PowerInfo info;
