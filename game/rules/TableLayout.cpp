@@ -133,7 +133,7 @@ Arrangement MakeArrangement(bool landscape, float rootWidth, bool longScreen) {
     a.batteryAt = {half - 45, kTopStripRowY, 0};
   } else {
     a.pitch = 112;
-    for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {112.f * c - 580, 525, 0};
+    for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {112.f * c - 580, a.rightHandColumnsY, 0};
     a.placeholderNativeSize = true;
     a.pile = {580, 536, 0};
     a.stock = {580, 205, 0};
@@ -167,8 +167,11 @@ void MirrorLeftHand(Arrangement& a, bool leftHand) {
     a.pile = {leftHand ? 177.5f : a.rightHandPileX, a.pile.y, 0};
   } else {
     a.pile = {-a.pile.x, a.pile.y, 0};
+    // Undoing the mirror gives the columns of a fresh right-handed layout, so
+    // the table looks the same whether the hand was switched or never was.
     const float start = leftHand ? -428.f : -580.f;
-    for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {start + a.pitch * c, 560, 0};
+    const float y = leftHand ? 560.f : a.rightHandColumnsY;
+    for (int c = 0; c < kColumnCount; ++c) a.placeholders[c] = {start + a.pitch * c, y, 0};
     // The clock and the battery follow the pile to its corner.
     a.clockAt.x = leftHand ? -std::fabs(a.clockAt.x) : std::fabs(a.clockAt.x);
     a.batteryAt.x = leftHand ? -std::fabs(a.batteryAt.x) : std::fabs(a.batteryAt.x);

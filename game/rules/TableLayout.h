@@ -66,6 +66,7 @@ struct Arrangement {
   engine::Vec3 clockAt{};     // the clock text, in the top bar's frame
   engine::Vec3 batteryAt{};   // the battery, in the top bar's frame
   float rightHandPileX = -258;  // where the pile goes back to when the mirror is undone
+  float rightHandColumnsY = 525;  // landscape: the columns' height without the mirror
   bool leftHand = false;         // the places are mirrored for the left hand
   // Where the stock stands over a raised bottom bar (FitStockAboveBar): its
   // rise above `stock` and the distance between its heaps.

@@ -197,7 +197,7 @@ TEST_F(PageFixture, RotationAndLeftHandRelayTheTable) {
   for (bool on : {true, false}) {
     setting.LeftHand = on;
     page->RefreshLeftHand();
-    EXPECT_FLOAT_EQ(page->dealcardbgground[0]->LocalPosition().y, 560);
+    EXPECT_FLOAT_EQ(page->dealcardbgground[0]->LocalPosition().y, on ? 560 : 525);
   }
   EXPECT_FLOAT_EQ(page->btnPopStep->GetNode()->LocalPosition().x, undoX);
   EXPECT_FLOAT_EQ(page->btnHint->LocalPosition().x, 482);

@@ -107,10 +107,8 @@ TEST(TableLayout, LeftHandTwiceReturnsTheButtons) {
       EXPECT_FLOAT_EQ(a.*b, right.*b) << landscape;
     EXPECT_EQ(a.stock, right.stock);
     EXPECT_FLOAT_EQ(a.pile.x, right.pile.x);
-    if (landscape) {
-      EXPECT_FLOAT_EQ(a.placeholders[0].x, -580);
-      EXPECT_FLOAT_EQ(a.placeholders[9].y, 560);
-    }
+    // The columns go back to the right-handed places, height included.
+    for (int c = 0; c < kColumnCount; ++c) EXPECT_EQ(a.placeholders[c], right.placeholders[c]) << landscape << c;
   }
 }
 

@@ -14,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "game/NewGamePage.h"
 #include "game/PhoneScreenChange.h"
+#include "game/PokerCard.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/BuildSettings.h"
 #include "promo/panels/PromoInstall.h"
@@ -410,6 +412,56 @@ TEST_F(RatingLaunch, FirstStartAfterAnUpdateShowsTheOldPlayerPanelInstead) {
   EXPECT_FALSE(Open("OldPlayerPanel"));
   ASSERT_TRUE(Open("RulesPanel"));
   EXPECT_FALSE(shell::RulesPanel::Instance()->showAd);
+}
+
+class PanelFlowLandscape : public PanelFlow {
+ protected:
+  PanelFlowLandscape() { width_ = 1280, height_ = 720; }
+  // Where every card, place and bar button of the table is.
+  std::vector<engine::Vec3> Table() {
+    game::NewGamePage* page = game::NewGamePage::Instance();
+    std::vector<engine::Vec3> out;
+    for (const auto& column : page->DealCardsTotalList)
+      for (const game::PokerCard* card : column) out.push_back(card->CurrentPosition());
+    for (const game::PokerCard* card : page->washedCardsList) out.push_back(card->CurrentPosition());
+    for (engine::Node* place : page->dealcardbgground) out.push_back(place->LocalPosition());
+    for (engine::Node* n : {page->cardCollectionbgground, page->btnResetBackCards, page->btnHint, page->btnStartGame,
+                            page->btnPopStep->GetNode()})
+      out.push_back(n->LocalPosition());
+    return out;
+  }
+  static void ExpectSame(const std::vector<engine::Vec3>& a, const std::vector<engine::Vec3>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i].x, b[i].x, 0.01f) << what << " entry " << i;
+      EXPECT_NEAR(a[i].y, b[i].y, 0.01f) << what << " entry " << i;
+    }
+  }
+};
+
+TEST_F(PanelFlowLandscape, SwitchingTheLeftHandOnAndOffGivesTheTableOfAFreshStart) {
+  BootIntoGame();
+  Wait(1);
+  const std::vector<engine::Vec3> fresh = Table();
+  ASSERT_TRUE(Ok(Run("openpanel Prefabs/SettingPanelWSA")));
+  Wait(0.3f);
+  ASSERT_TRUE(Ok(Run("click SettingPanel 14")));
+  Wait(0.5f);
+  ASSERT_TRUE(profile::CommonSetting::Instance().LeftHand);
+  const std::vector<engine::Vec3> mirrored = Table();
+  EXPECT_NEAR(mirrored.back().x, -fresh.back().x, 0.01f) << "the undo button changes sides";
+  ASSERT_TRUE(Ok(Run("click SettingPanel 14")));
+  Wait(0.5f);
+  ASSERT_FALSE(profile::CommonSetting::Instance().LeftHand);
+  Run("back");
+  Wait(0.5f);
+  ExpectSame(Table(), fresh, "after the switch");
+  // A rotation there and back lays the same table out again.
+  Run("rotate portrait");
+  Wait(0.5f);
+  Run("rotate landscape");
+  Wait(0.5f);
+  ExpectSame(Table(), fresh, "after a rotation");
 }
 
 }  // namespace shelltest
