@@ -206,6 +206,7 @@ void SolverHelper::PlayNextStep() {
 }
 
 void SolverHelper::Collect() {
+  if (holdAnswers) return;
   if (auto outcome = job_.Take()) {
     const Purpose purpose = purpose_;
     purpose_ = Purpose::None;

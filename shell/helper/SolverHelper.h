@@ -26,6 +26,9 @@ class SolverHelper : public engine::Component {
   // The search's time budget in seconds (the answer comes within it).
   static constexpr double kSeconds = 4.0;
   double seconds = kSeconds;
+  // While set, a finished search's answer waits to be taken, as the answer of
+  // a slow search would (tests hold it to see the table while it thinks).
+  bool holdAnswers = false;
   // Time between two auto-finish moves.
   static constexpr float kStepTime = 0.3f;
 
@@ -41,6 +44,8 @@ class SolverHelper : public engine::Component {
   // For the headless state: "thinking", the last answer's key, or "".
   const std::string& Answer() const { return answer_; }
   bool Finishing() const { return finishing_; }
+  // A search is under way: its answer is not known yet.
+  bool Searching() const { return job_.Running(); }
 
  private:
   enum class Purpose { None, Ask, Finish };

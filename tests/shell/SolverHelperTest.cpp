@@ -49,11 +49,26 @@ class SolverHelperTest : public ShellApp {
   }
   bool Ok(const std::string& line) { return json::parse(Run(line))["ok"] == true; }
   json Helper() { return json::parse(Run("state"))["helper"]; }
-  // Frames go on while the search runs on its own thread; the answer shows
-  // in the frame after it is known.
+  // The search runs on its own thread until it knows (the frames need not go
+  // on for that); nothing is taken meanwhile.
+  void UntilTheSearchKnows() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (helper->Searching() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The answer shows in the frame after it is known. It is held here until
+  // the search is over, the worst case for the check that the table says it
+  // is thinking: however fast the search, the note waits for a frame.
   std::string AnswerAfterKeyW() {
+    helper->holdAnswers = true;
     EXPECT_TRUE(Ok("key w"));
-    EXPECT_EQ(Helper()["answer"], "Helper.Thinking");
+    UntilTheSearchKnows();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Helper()["answer"], "Helper.Thinking");
+      EXPECT_EQ(Helper()["note"], "Looking at the table…");
+      Wait(1.f / 60);
+    }
+    helper->holdAnswers = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (helper->Answer() == "Helper.Thinking" && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -189,9 +204,13 @@ TEST_F(SolverHelperTest, AnAutoFinishAnswerForAnOlderTablePlaysNothing) {
   PlaySolution("1", [&] { return AllFaceUpAndStockEmpty(); });
   Wait(0.5f);
   ASSERT_TRUE(Helper()["autoFinish"]);
+  // However fast the search, its answer comes after the undo.
+  helper->holdAnswers = true;
   ASSERT_TRUE(Ok("key f"));
   ASSERT_TRUE(Ok("key ctrl+z"));
   const size_t afterUndo = page->StepActions.size();
+  UntilTheSearchKnows();
+  helper->holdAnswers = false;
   for (int i = 0; i < 40; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Wait(0.1f);
@@ -243,8 +262,13 @@ TEST_F(SolverHelperTest, InLandscapeTheNoteAndTheAutoFinishButtonAreOnTheScreen)
 // the answer was about the old table, so no note tells it over the new one.
 TEST_F(SolverHelperTest, AnAnswerAboutAnOlderTableIsNotShown) {
   BootIntoDeal("1");
+  // However fast the search, its answer comes after the new deal.
+  helper->holdAnswers = true;
   ASSERT_TRUE(Ok("key w"));
+  ASSERT_EQ(Helper()["answer"], "Helper.Thinking");
   ASSERT_TRUE(Ok("new"));
+  UntilTheSearchKnows();
+  helper->holdAnswers = false;
   for (int i = 0; i < 40; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Wait(0.1f);

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -277,13 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifdef QUENBY_HAVE_HTTPLIB
 // A loopback deal server: serves the committed tree, or an error page with
-// status 200 for every deal.
+// status 200 for every deal. A held server answers only once Release() is
+// called (or it is stopped).
 class LoopbackDeals {
  public:
-  explicit LoopbackDeals(bool garbage, int delayMs = 0) {
-    server_.Get(R"(/data(\d)/(\d+))", [this, garbage, delayMs](const httplib::Request& req, httplib::Response& res) {
+  explicit LoopbackDeals(bool garbage, bool held = false) : held_(held) {
+    server_.Get(R"(/data(\d)/(\d+))", [this, garbage](const httplib::Request& req, httplib::Response& res) {
       ++requests;
-      if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      {
+        std::unique_lock lock(gateMutex_);
+        gate_.wait(lock, [this] { return !held_; });
+      }
       if (garbage) {
         res.set_content("<html><body><h1>Welcome to nginx!</h1></body></html>", "text/html");
         return;
@@ -299,13 +305,24 @@ class LoopbackDeals {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~LoopbackDeals() {
+    Release();
     server_.stop();
     thread_.join();
+  }
+  void Release() {
+    {
+      std::lock_guard lock(gateMutex_);
+      held_ = false;
+    }
+    gate_.notify_all();
   }
   std::string Format() const { return "http://127.0.0.1:" + std::to_string(port_) + "/data{0}/{1}"; }
   std::atomic<int> requests{0};
 
  private:
+  std::mutex gateMutex_;
+  std::condition_variable gate_;
+  bool held_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -343,7 +360,7 @@ TEST_F(WinDealPage, GarbageEverywhereFallsBackToPackaged) {
 }
 TEST_F(WinDealPage, AnswerAfterThePageHasGoneLeavesTheRecord) {
   // The server answers only after the page has gone.
-  LoopbackDeals slow(false, 300);
+  LoopbackDeals slow(false, true);
   Servers(slow.Format(), Content());
   page->NewRandomGame(false);
   driver->Wait(2.2f);
@@ -354,6 +371,7 @@ TEST_F(WinDealPage, AnswerAfterThePageHasGoneLeavesTheRecord) {
   page->GetNode()->Destroy();
   driver->Frames(1);
   ASSERT_EQ(NewGamePage::Instance(), nullptr);
+  slow.Release();
   ASSERT_TRUE(world->Service<engine::HttpClient>().WaitUntilIdle(10));
   EXPECT_EQ(data.WinningDealNumber, "before");
   EXPECT_EQ(DealtOrder(), order);
