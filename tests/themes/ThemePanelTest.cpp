@@ -38,6 +38,7 @@
 #include "shell/ShellBoot.h"
 #include "shell/localization/LanguageService.h"
 #include "shell/popup/PanelComponent.h"
+#include "shell/ui/PanelStyle.h"
 #include "themes/ThemeInstall.h"
 #include "themes/ResourceLoadHelper.h"
 #include "themes/ThemeManager.h"
@@ -251,6 +252,19 @@ TEST_F(ThemeGame, TilesNameTheThemeInChineseForChineseReadersAndInEnglishForEver
     ASSERT_NE(Tile(1), nullptr) << c.language;
     EXPECT_EQ(Tile(1)->NameText->GetText(), c.name) << c.language;
   }
+}
+
+// "Midnight Garden" needs a smaller size than "Autumn Maple": every tile takes
+// the smaller one, so the names of a row do not differ in size.
+TEST_F(ThemeGame, EveryTileNamesItsThemeAtOneSize) {
+  Boot();
+  OpenThemeList();
+  ThemePanel3* list = ThemePanel3::Instance();
+  ASSERT_EQ(list->ThemeElementList.size(), 6u);
+  Wait(0.1f);
+  const int first = Tile(0)->NameText->ResolvedFontSize();
+  EXPECT_LT(first, shell::style::SmallSize + 2) << "the longest name is shrunk to fit";
+  for (int i = 1; i < 6; ++i) EXPECT_EQ(Tile(i)->NameText->ResolvedFontSize(), first) << Tile(i)->NameText->GetText();
 }
 
 TEST_F(ThemeGame, TooFewCoinsOfferTheCoinVideoAndSpendNothing) {

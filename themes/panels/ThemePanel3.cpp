@@ -12,6 +12,7 @@
 #include "shell/ui/PanelKit.h"
 #include "shell/ui/PanelStyle.h"
 #include "shell/ui/RoundedShape.h"
+#include "shell/ui/SameTextSize.h"
 #include "themes/ThemeManager.h"
 #include "themes/panels/ThemeElement.h"
 #include "themes/panels/ThemePanel.h"
@@ -93,6 +94,11 @@ void ThemePanel3::RefreshItem() {
       }
     }
     TempThemeElement->SetActive(false);
+    // Every tile's name at the size the longest one needs, not each its own.
+    std::vector<Node*> names;
+    for (ThemeElement* e : ThemeElementList)
+      if (Node* name = e->GetNode()->Find("NameText")) names.push_back(name);
+    shell::SameTextSize::Attach(ContentRectTransform, names);
     ContentRectTransform->SetSizeDelta(
         {ContentRectTransform->SizeDelta().x, static_cast<float>(list.size() / 2) * kRowStep + 300});
     iteminit = true;
