@@ -92,23 +92,10 @@ void DailyChallengeWinPanel::Show() {
   // 5. Coins.
   if (CoinText) {
     CoinText->SetText("+" + std::to_string(profile::AppConfig::WinCoin));
-    Node* group = CoinText->GetNode()->Parent();
-    Node* fit = GetNode()->Find("Fit");
-    const float k = fit ? fit->LocalScale().x : 1.f;
-    group->SetActive(true);
-    group->SetAnchoredPosition({kCoinGroupInSheet.x * k, kCoinGroupInSheet.y * k});
-    group->SetLocalScale({k, k, 1});
-    const Vec2 to = shell::IsPortraitLayout(&w) ? kCoinFlightPortrait : kCoinFlightLandscape;
-    engine::Weak<Node> g(group);
-    if (auto* tweens = engine::TweenManager::Of(group))
-      tweens->MoveAnchored(group, to, 0.5f)
-          .SetDelay(1)
-          .OnStart([self] {
-            if (self) self->PlayOnShot("addcoins");
-          })
-          .OnComplete([g] {
-            if (Node* n = g.Get()) n->SetActive(false);
-          });
+    coinFlight_.Start(GetNode(), CoinText->GetNode()->Parent(),
+                      {kCoinGroupInSheet, kCoinFlightPortrait, kCoinFlightLandscape}, [self] {
+                        if (self) self->PlayOnShot("addcoins");
+                      });
   }
   if (Counter) Counter->AddCoinDelay(1.5f, profile::AppConfig::WinCoin);
   else profile::CommonSetting::Instance().Coin += profile::AppConfig::WinCoin;
@@ -136,6 +123,7 @@ void DailyChallengeWinPanel::DeviceChangeOnOnScreenChange() {
   if (!root || root->IsDestroying() || hidden_) return;
   const bool portrait = shell::IsPortraitLayout(GetWorld());
   FitSheet();
+  coinFlight_.Refit();
   shell::PromoCalls::LoadBannerAd(true);
   coinTargetPos = portrait ? kCounterPortrait : kCounterLandscape;
   if (Counter) Counter->GetNode()->SetAnchoredPosition(coinTargetPos);

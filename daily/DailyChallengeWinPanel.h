@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "profile/PlayerData.h"
 #include "shell/popup/BasePopupPanel.h"
+#include "shell/results/CoinFlight.h"
 
 namespace engine {
 class Image;
@@ -67,6 +68,7 @@ class DailyChallengeWinPanel : public shell::BasePopupPanel {
  private:
   void BackToCalendar(int index);
   bool hidden_ = false;
+  shell::CoinFlight coinFlight_;
 };
 
 }  // namespace daily

@@ -88,23 +88,10 @@ void WinPanel::Show() {
     }, this);
   if (CoinText) {
     CoinText->SetText("+" + std::to_string(profile::AppConfig::WinCoin));
-    Node* group = CoinText->GetNode()->Parent();
-    Node* fit = GetNode()->Find("Fit");
-    const float k = fit ? fit->LocalScale().x : 1.f;
-    group->SetActive(true);
-    group->SetAnchoredPosition({kCoinGroupInSheet.x * k, kCoinGroupInSheet.y * k});
-    group->SetLocalScale({k, k, 1});
-    const Vec2 to = IsPortraitLayout(&w) ? kCoinFlightPortrait : kCoinFlightLandscape;
-    engine::Weak<Node> g(group);
-    if (auto* tweens = engine::TweenManager::Of(group))
-      tweens->MoveAnchored(group, to, 0.5f)
-          .SetDelay(1)
-          .OnStart([self] {
-            if (self) self->PlayOnShot("addcoins");
-          })
-          .OnComplete([g] {
-            if (Node* n = g.Get()) n->SetActive(false);
-          });
+    coinFlight_.Start(GetNode(), CoinText->GetNode()->Parent(),
+                      {kCoinGroupInSheet, kCoinFlightPortrait, kCoinFlightLandscape}, [self] {
+                        if (self) self->PlayOnShot("addcoins");
+                      });
   }
   if (Counter) Counter->AddCoinDelay(1.5f, profile::AppConfig::WinCoin);
   else profile::CommonSetting::Instance().Coin += profile::AppConfig::WinCoin;
@@ -125,6 +112,7 @@ void WinPanel::DeviceChangeOnOnScreenChange() {
   if (!root || root->IsDestroying()) return;
   const bool portrait = IsPortraitLayout(GetWorld());
   FitSheet();
+  coinFlight_.Refit();
   coinTargetPos = portrait ? kCounterPortrait : kCounterLandscape;
   if (Counter) Counter->GetNode()->SetAnchoredPosition(coinTargetPos);
   if (BtnVideoGo1) BtnVideoGo1->SetActive(videoReady && portrait);

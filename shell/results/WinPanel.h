@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "profile/PlayerData.h"
+#include "shell/results/CoinFlight.h"
 #include "shell/popup/BasePopupPanel.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ class WinPanel : public BasePopupPanel {
 
  private:
   bool hidden_ = false;
+  CoinFlight coinFlight_;
 };
 
 }  // namespace shell

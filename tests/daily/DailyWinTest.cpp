@@ -1,6 +1,8 @@
 // The daily win through the real page: a daily game set up from the calendar,
 // the page's win path, the daily win panel's records and its way back to the
 // calendar with the crown drop and the cup change; and the year view.
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "daily/DailyDeals.h"
 #include "daily/MonthItem.h"
 #include "daily/YearPanel.h"
+#include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -78,6 +81,35 @@ TEST_F(DailyWin, TodaysFirstWinRecordsTheDayAndDropsTheCrown) {
   Wait(1);
   EXPECT_NEAR(Calendar()["fill"].get<double>(), 1.0 / 31, 1e-4);
   EXPECT_EQ(calendar->CrownImage.Get(), nullptr);
+}
+
+// The awarded coins wait in the sheet before they fly to the counter; a
+// screen turned meanwhile keeps them in the sheet, clear of the calendar
+// button, and they land at the landscape counter.
+TEST_F(DailyWin, CoinsWaitingWhenTheScreenTurnsStayInTheSheetAndLandAtTheNewCounter) {
+  BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+  PlayAndWin("20310315");
+  auto* win = WinPanel();
+  ASSERT_NE(win, nullptr);
+  engine::Node* coins = win->GetNode()->Find("CoinGroup");
+  ASSERT_NE(coins, nullptr);
+  ASSERT_TRUE(coins->ActiveSelf());
+  ASSERT_TRUE(Ok(Run("rotate landscape")));
+  Wait(0.1f);
+  auto box = [](const engine::Node* n) {
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+    return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  const auto c = box(coins), button = box(win->GetNode()->Find("Fit/Sheet/BtnCalendar"));
+  const auto sheet = box(win->GetNode()->Find("Fit/Sheet"));
+  EXPECT_TRUE(coins->ActiveSelf());
+  EXPECT_FALSE(c[0] < button[2] && button[0] < c[2] && c[1] < button[3] && button[1] < c[3])
+      << "the coins cover the calendar button";
+  EXPECT_TRUE(c[0] >= sheet[0] && c[2] <= sheet[2] && c[1] >= sheet[1] && c[3] <= sheet[3]) << c[0] << "," << c[1] << " " << c[2] << "," << c[3] << " in " << sheet[0] << "," << sheet[1] << " " << sheet[2] << "," << sheet[3];
+  Wait(1);
+  EXPECT_FALSE(coins->ActiveSelf());
+  EXPECT_EQ(coins->AnchoredPosition(), engine::Vec2(-516, 288));
 }
 
 TEST_F(DailyWin, YesterdaysWinTodayIsStateTwoWithoutTheGem) {

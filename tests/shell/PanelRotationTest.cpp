@@ -122,3 +122,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The coins the win panel awards wait a second in the sheet, then fly to the
+// counter. A screen turned meanwhile moves them with the sheet and sends
+// them to the counter's place in the new layout.
+class WinCoinsTurned : public ShellApp {
+ protected:
+  using Box = std::array<float, 4>;
+  static Box ScreenBox(const engine::Node* n) {
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  static bool Overlap(const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+  shell::PanelComponent* Panel() { return shell::FindOpenPanel(World(), "WinPanel"); }
+  engine::Node* Coins() { return Panel() ? Panel()->GetNode()->Find("CoinGroup") : nullptr; }
+  void OpenInPortrait() {
+    Boot();
+    ASSERT_NE(Run("click NewPlayerPanel 2").find("\"ok\":true"), std::string::npos);
+    Wait(3);
+    ASSERT_NE(Run("openpanel Prefabs/WinPanel").find("\"ok\":true"), std::string::npos);
+    ASSERT_NE(Coins(), nullptr);
+  }
+};
+
+TEST_F(WinCoinsTurned, BeforeTheyLeaveTheyMoveWithTheSheet) {
+  OpenInPortrait();
+  Wait(0.3f);
+  Run("rotate landscape");
+  Wait(0.2f);
+  engine::Node* sheet = Panel()->GetNode()->Find("Fit/Sheet");
+  const Box coins = ScreenBox(Coins()), sheetBox = ScreenBox(sheet);
+  EXPECT_TRUE(Coins()->ActiveSelf());
+  EXPECT_FALSE(Overlap(coins, ScreenBox(sheet->Find("BtnNext")))) << "the coins cover the next-game button";
+  EXPECT_TRUE(coins[0] >= sheetBox[0] && coins[2] <= sheetBox[2] && coins[1] >= sheetBox[1] && coins[3] <= sheetBox[3])
+      << "the coins wait inside the sheet";
+  EXPECT_FLOAT_EQ(Coins()->LocalScale().x, Panel()->GetNode()->Find("Fit")->LocalScale().x);
+  Wait(0.4f);
+  EXPECT_TRUE(Coins()->ActiveSelf()) << "not landed 0.9 s after the panel opened";
+  Wait(0.8f);
+  EXPECT_FALSE(Coins()->ActiveSelf()) << "they landed";
+  EXPECT_EQ(Coins()->AnchoredPosition(), engine::Vec2(-516, 288)) << "at the landscape counter";
+}
+
+TEST_F(WinCoinsTurned, InFlightTheyGoOnToTheCounterOfTheNewLayout) {
+  OpenInPortrait();
+  Wait(1.2f);
+  ASSERT_TRUE(Coins()->ActiveSelf());
+  Run("rotate landscape");
+  Wait(0.4f);
+  EXPECT_FALSE(Coins()->ActiveSelf()) << "they landed in the time the flight had left";
+  EXPECT_EQ(Coins()->AnchoredPosition(), engine::Vec2(-516, 288));
+}
+
+}  // namespace
+}  // namespace shelltest
