@@ -33,10 +33,26 @@ void AdHelper::Setup() {
   subscriptions_[3] = adManager_.RewardAdEarnedReward.Subscribe([this](bool) {
     if (services_) PayVideoReward(&services_->RewardFlag());
   });
+  subscriptions_[4] = adManager_.FullScreenFailed.Subscribe([this](const std::string&) { fullRetry_.Failed(); });
+  subscriptions_[5] = adManager_.FullScreenLoaded.Subscribe([this] { fullRetry_.Loaded(); });
   adManager_.RequestBanner(AdPosition::Bottom);
   adManager_.RequestFullscreen(false);
   adManager_.RequestRewardAd();
   LoadHighFullAd();
+}
+
+void AdHelper::Update() {
+  engine::World* world = GetWorld();
+  if (!world || !services_) return;
+  const float dt = world->GetClock().UnscaledDeltaTime();
+  if (fullRetry_.Due(dt)) {
+    Log::Info("ads: asking for an interstitial again after a failure");
+    adManager_.RequestFullscreen(false);
+  }
+  if (highRetry_.Due(dt) && fullAdRetry) {
+    Log::Info("ads: loading the high interstitial again after a failure");
+    LoadHighFullAd();
+  }
 }
 
 void AdHelper::OnDestroy() {
@@ -58,6 +74,7 @@ void AdHelper::LoadHighFullAd() {
   }
   highVisible_ = false;
   fullAdRetry = false;
+  highRetry_.Cancel();
   if (!services_) return;
   const std::string& unit = services_->Settings.HighFullscreenUnitId;
   if (unit.empty()) {
@@ -68,17 +85,21 @@ void AdHelper::LoadHighFullAd() {
   if (!high_) {
     Log::Warning("#FullAd:FullAd_OnAdFailedToLoad: no ad");
     fullAdRetry = true;
+    highRetry_.Failed();
     return;
   }
   AdListener& l = high_->Listener;
+  l.onLoaded = [this] { highRetry_.Loaded(); };
   l.onFailedToLoad = [this](const std::string& message) {
     Log::Warning("#FullAd:FullAd_OnAdFailedToLoad:" + message);
     fullAdRetry = true;
+    highRetry_.Failed();
   };
   l.onFailedToShow = [this](const std::string& message) {
     Log::Warning("Interstitial ad failed to show with error: " + message);
     highVisible_ = false;
     fullAdRetry = true;
+    highRetry_.Failed();
   };
   l.onOpened = [this] { highVisible_ = true; };
   l.onClosed = [this] { LoadHighFullAd(); };
@@ -99,6 +120,7 @@ bool AdHelper::RefreshFullAd(int id) {
     adManager_.ShowFullscreen();
     return true;
   }
+  fullRetry_.Cancel();  // this request takes the place of a pending retry
   adManager_.RequestFullscreen(false);
   return false;
 }

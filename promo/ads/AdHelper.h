@@ -45,10 +45,37 @@ class AdHelper : public engine::Component {
   int rewardAdRetry = 0;
   bool isShowBanner = false;
 
+  // A failed interstitial load (either unit) is tried again after a pause
+  // that starts at kRetryFirstSeconds and doubles with every further failure
+  // up to kRetryMaxSeconds; a load that succeeds starts the pause over.
+  static constexpr float kRetryFirstSeconds = 2;
+  static constexpr float kRetryMaxSeconds = 64;
+
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // One unit's pending retry.
+  struct Retry {
+    float left = -1;  // seconds to the retry; below 0 none is pending
+    float pause = kRetryFirstSeconds;
+    void Failed() {
+      left = pause;
+      pause = pause * 2 > kRetryMaxSeconds ? kRetryMaxSeconds : pause * 2;
+    }
+    void Loaded() { left = -1, pause = kRetryFirstSeconds; }
+    void Cancel() { left = -1; }
+    // Counts down; true once, when the retry is due.
+    bool Due(float dt) {
+      if (left < 0) return false;
+      left -= dt;
+      if (left > 0) return false;
+      left = -1;
+      return true;
+    }
+  };
+
   void Setup();
 
   static inline engine::Weak<AdHelper> instance_;
@@ -56,7 +83,8 @@ class AdHelper : public engine::Component {
   AdManager adManager_;
   std::shared_ptr<Ad> high_;
   bool highVisible_ = false;
-  int subscriptions_[4] = {};
+  Retry fullRetry_, highRetry_;
+  int subscriptions_[6] = {};
 };
 
 }  // namespace promo

@@ -1,5 +1,7 @@
 #include "promo/ads/AdServices.h"
 
+#include <charconv>
+
 #include "engine/platform/BuildSettings.h"
 #include "profile/AppConfig.h"
 #include "promo/ads/NoAdProvider.h"
@@ -18,7 +20,17 @@ AdServices::AdServices(std::unique_ptr<AdProvider> provider, std::unique_ptr<Vid
 }
 
 std::unique_ptr<AdProvider> AdServices::MakeProvider(const std::string& name, engine::World& world) {
-  if (name == "simulated") return std::make_unique<SimulatedAdProvider>(world);
+  if (name == "simulated") {
+    auto simulated = std::make_unique<SimulatedAdProvider>(world);
+    if (const auto* build = world.FindService<engine::BuildSettings>()) {
+      const std::string failures = build->Get("SimulatedInterstitialFailures");
+      int count = 0;
+      const auto [end, error] = std::from_chars(failures.data(), failures.data() + failures.size(), count);
+      if (error == std::errc() && end == failures.data() + failures.size() && count > 0)
+        simulated->FailInterstitialLoads(count);
+    }
+    return simulated;
+  }
   return std::make_unique<NoAdProvider>();
 }
 

@@ -12,8 +12,9 @@ namespace {
 
 class SimulatedAd : public Ad {
  public:
-  SimulatedAd(engine::World& world, AdFormat format, std::string unit, AdPosition position)
-      : Ad(format, std::move(unit)), world_(world), position_(position) {}
+  SimulatedAd(engine::World& world, AdFormat format, std::string unit, AdPosition position,
+              std::shared_ptr<int> failures)
+      : Ad(format, std::move(unit)), world_(world), position_(position), failures_(std::move(failures)) {}
   ~SimulatedAd() override { RemoveBanner(); }
 
   void Load() override {
@@ -75,6 +76,11 @@ class SimulatedAd : public Ad {
     untilLoaded_ -= dt;
     if (untilLoaded_ > 0) return;
     loading_ = false;
+    if (Format() == AdFormat::Interstitial && failures_ && *failures_ > 0) {
+      --*failures_;
+      RaiseFailedToLoad("no fill (simulated)");
+      return;
+    }
     loaded_ = true;
     if (Format() == AdFormat::Native) {
       native_.headline = "Simulated native ad";
@@ -115,12 +121,13 @@ class SimulatedAd : public Ad {
   std::unique_ptr<SimulatedOverlay> overlay_;
   std::unique_ptr<SimulatedOverlay> closing_;
   NativeAdContent native_;
+  std::shared_ptr<int> failures_;
 };
 
 }  // namespace
 
 std::shared_ptr<Ad> SimulatedAdProvider::Create(AdFormat format, const std::string& unitId, AdPosition position) {
-  auto ad = std::make_shared<SimulatedAd>(world_, format, unitId, position);
+  auto ad = std::make_shared<SimulatedAd>(world_, format, unitId, position, interstitialFailures_);
   ads_.push_back(ad);
   return ad;
 }

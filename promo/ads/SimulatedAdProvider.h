@@ -24,10 +24,13 @@ class SimulatedAdProvider : public AdProvider {
   void OnBackKey() override;
   void Update(engine::World& world, float unscaledDt) override;
   float BottomBannerHeight() const override;
+  // The next `count` interstitial loads fail with "no fill".
+  void FailInterstitialLoads(int count) { *interstitialFailures_ = count; }
 
  private:
   engine::World& world_;
   std::vector<std::weak_ptr<Ad>> ads_;
+  std::shared_ptr<int> interstitialFailures_ = std::make_shared<int>(0);
 };
 
 class SimulatedVideoNetwork : public VideoNetwork {

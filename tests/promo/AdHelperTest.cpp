@@ -63,6 +63,40 @@ TEST_F(AdHelperTest, HighUnitFailureIsRetriedAndTheOtherUnitServes) {
   EXPECT_FALSE(ads->Manager().fullScreenLoaded);
 }
 
+// A failed load of either interstitial unit is tried again after 2 s, then
+// after twice the pause for each further failure up to 64 s; a load that
+// succeeds starts the pauses over.
+TEST_F(AdHelperTest, FailedInterstitialLoadsAreTriedAgainAfterGrowingPauses) {
+  Start();
+  // Seconds of frames until `unit` is asked for again (-1: not within 100 s).
+  auto untilAskedAgain = [&](const std::string& unit) {
+    const int before = provider->Count(unit);
+    for (int frame = 1; frame <= 1000; ++frame) {
+      Frames(1, 0.1f);
+      if (provider->Count(unit) > before) return frame / 10.f;
+    }
+    return -1.f;
+  };
+  for (const std::string unit : {"full", "high"}) {
+    SCOPED_TRACE(unit);
+    for (float pause : {2.f, 4.f, 8.f, 16.f, 32.f, 64.f, 64.f}) {
+      provider->Last(unit)->FailLoad();
+      EXPECT_NEAR(untilAskedAgain(unit), pause, 0.15f);
+    }
+    provider->Last(unit)->FinishLoad();
+    EXPECT_EQ(untilAskedAgain(unit), -1.f) << "a loaded interstitial is not replaced";
+    provider->Last(unit)->FailShow();
+    EXPECT_NEAR(untilAskedAgain(unit), 2.f, 0.15f) << "the pauses start over after a load";
+  }
+  // A new game's own request takes the place of a pending retry.
+  AdHelper* ads = AdHelper::Instance();
+  provider->Last("full")->FailLoad();
+  provider->Last("high")->FailLoad();
+  EXPECT_FALSE(ads->RefreshFullAd(1));
+  EXPECT_EQ(untilAskedAgain("full"), -1.f);
+  EXPECT_EQ(untilAskedAgain("high"), -1.f);
+}
+
 TEST_F(AdHelperTest, HighUnitIsReloadedAfterItCloses) {
   AdHelper* ads = Start();
   provider->Last("high")->FinishLoad();

@@ -34,8 +34,10 @@ class SimulatedAds : public ShellApp {
     ShellApp::SetUp();
     savedWire_ = shell::PromoCalls::Wire();
     World().Service<engine::BuildSettings>().Set("AdProvider", "simulated");
+    MoreSettings(World().Service<engine::BuildSettings>());
     promo::InstallPromo(World());
   }
+  virtual void MoreSettings(engine::BuildSettings&) {}
   void TearDown() override {
     shell::PromoCalls::Wire() = savedWire_;
     ShellApp::TearDown();
@@ -134,6 +136,32 @@ TEST_F(SimulatedAds, TheLoadedNativeAdIsDrawnOnTheQuitPanelAndTheNewGameSheet) {
   EXPECT_NE(panels.find("New deal"), std::string::npos) << panels;
   // The sheet's buttons stay pressable above the banner.
   ASSERT_TRUE(Ok(Run("click NewGamePanel 2")));
+}
+
+// The ad service has no interstitial for the first load of each unit.
+class SimulatedAdsWithoutFill : public SimulatedAds {
+ protected:
+  void MoreSettings(engine::BuildSettings& build) override { build.Set("SimulatedInterstitialFailures", "2"); }
+};
+
+TEST_F(SimulatedAdsWithoutFill, AnInterstitialThatFailedToLoadIsAskedForAgainInTimeForTheNextNewGame) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("click NewPlayerPanel 2")));
+  Wait(3);
+  // Both interstitial loads of the start failed; the loads are tried again
+  // while the player plays, so the first new game that may show one does.
+  std::vector<bool> asked;
+  auto& hooks = game::NewGamePage::Hooks();
+  auto show = hooks.showFullScreenAd;
+  hooks.showFullScreenAd = [show, &asked] {
+    asked.push_back(show());
+    return asked.back();
+  };
+  World().Service<engine::Random>().Seed(11);
+  for (int deal = 0; deal < 14 && asked.empty(); ++deal) NewDealFromTheBar();
+  ASSERT_FALSE(asked.empty()) << "no new game asked for a full-screen ad";
+  EXPECT_TRUE(asked.front()) << "the first eligible new game had no interstitial to show";
+  EXPECT_NE(Interstitial(), nullptr);
 }
 
 class SimulatedAdsLandscape : public SimulatedAds {
