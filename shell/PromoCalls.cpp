@@ -27,8 +27,10 @@ void PromoCalls::LoadBannerAd(bool show) {
 }
 float PromoCalls::BottomBannerHeight() { return Wire().bottomBannerHeight ? Wire().bottomBannerHeight() : 0.f; }
 bool PromoCalls::NativeAdLoaded() { return Wire().nativeAdLoaded && Wire().nativeAdLoaded(); }
-bool PromoCalls::ShowNativeAd(engine::Node* slot, int placement) {
-  return Wire().showNativeAd && Wire().showNativeAd(slot, placement);
+bool PromoCalls::ShowNativeAd(engine::Node* slot, int placement, NativeReport shown, NativeReport failed) {
+  if (Wire().showNativeAd) return Wire().showNativeAd(slot, placement, std::move(shown), std::move(failed));
+  if (failed) failed(1, placement);  // no ad layer: nothing to show
+  return false;
 }
 void PromoCalls::HideNativeAd(engine::Node* slot) {
   if (Wire().hideNativeAd) Wire().hideNativeAd(slot);

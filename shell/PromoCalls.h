@@ -14,6 +14,9 @@ class Text;
 
 namespace shell {
 
+// A panel's handler of a native ad's outcome: (ad network type, placement).
+using NativeReport = std::function<void(int type, int placement)>;
+
 struct PromoWiring {
   std::function<bool()> isFullScreenAdShowing;
   std::function<void()> fullScreenAdBackKey;
@@ -27,9 +30,10 @@ struct PromoWiring {
   std::function<void(bool show)> loadBannerAd;  // bottom banner
   std::function<float()> bottomBannerHeight;    // screen pixels, 0 when none
   std::function<bool()> nativeAdLoaded;
-  // Draws the loaded native ad in `slot` (placement: Menu 0 ... Quit 3); false
-  // when none was shown. Hiding the slot asks for the next ad.
-  std::function<bool(engine::Node* slot, int placement)> showNativeAd;
+  // Draws the loaded native ad in `slot` (placement: Menu 0 ... Quit 3) and
+  // tells the panel through `shown` or `failed` (type, placement), one of the
+  // two always; false when none was shown. Hiding the slot asks for the next ad.
+  std::function<bool(engine::Node* slot, int placement, NativeReport shown, NativeReport failed)> showNativeAd;
   std::function<void(engine::Node* slot)> hideNativeAd;
   std::function<void(bool muted)> setAdsMuted;
   std::function<void()> analyticsInit;
@@ -59,7 +63,7 @@ struct PromoCalls {
   static void LoadBannerAd(bool show);
   static float BottomBannerHeight();
   static bool NativeAdLoaded();
-  static bool ShowNativeAd(engine::Node* slot, int placement);
+  static bool ShowNativeAd(engine::Node* slot, int placement, NativeReport shown = {}, NativeReport failed = {});
   static void HideNativeAd(engine::Node* slot);
   static void SetAdsMuted(bool muted);
   static void AnalyticsInit();

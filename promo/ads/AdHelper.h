@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "promo/ads/AdManager.h"
+#include "promo/ads/LoadRetry.h"
 
 namespace promo {
 
@@ -45,37 +46,13 @@ class AdHelper : public engine::Component {
   int rewardAdRetry = 0;
   bool isShowBanner = false;
 
-  // A failed interstitial load (either unit) is tried again after a pause
-  // that starts at kRetryFirstSeconds and doubles with every further failure
-  // up to kRetryMaxSeconds; a load that succeeds starts the pause over.
-  static constexpr float kRetryFirstSeconds = 2;
-  static constexpr float kRetryMaxSeconds = 64;
-
+  // A failed interstitial load (either unit) is tried again after the
+  // growing pauses of LoadRetry.
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  // One unit's pending retry.
-  struct Retry {
-    float left = -1;  // seconds to the retry; below 0 none is pending
-    float pause = kRetryFirstSeconds;
-    void Failed() {
-      left = pause;
-      pause = pause * 2 > kRetryMaxSeconds ? kRetryMaxSeconds : pause * 2;
-    }
-    void Loaded() { left = -1, pause = kRetryFirstSeconds; }
-    void Cancel() { left = -1; }
-    // Counts down; true once, when the retry is due.
-    bool Due(float dt) {
-      if (left < 0) return false;
-      left -= dt;
-      if (left > 0) return false;
-      left = -1;
-      return true;
-    }
-  };
-
   void Setup();
 
   static inline engine::Weak<AdHelper> instance_;
@@ -83,7 +60,7 @@ class AdHelper : public engine::Component {
   AdManager adManager_;
   std::shared_ptr<Ad> high_;
   bool highVisible_ = false;
-  Retry fullRetry_, highRetry_;
+  LoadRetry fullRetry_, highRetry_;
   int subscriptions_[6] = {};
 };
 

@@ -45,7 +45,7 @@ bool NativeAdItem::Show() {
   NativeAdManager* manager = NativeAdManager::Instance();
   Ad* ad = manager ? manager->LoadedAd() : nullptr;
   if (!ad) {
-    if (manager) manager->RequestNativeAd();
+    if (manager) manager->AskForAd();
     if (NativeFailed) NativeFailed(NativeType::Network1, Placement);
     if (view) view->SetActive(false);
     return false;

@@ -3,7 +3,8 @@
 // native ad (children "AdChoices", "Advertiser", "MainImage", "Icon",
 // "Headline", "Body", "CallToAction", each shown only when the ad has it and
 // made clickable for the ad) and reports success; without an ad it asks for
-// one, reports failure and hides the view. Hiding the view asks for a new ad.
+// one (unless one is on its way), reports failure and hides the view. Hiding
+// the view asks for a new ad.
 #include <functional>
 
 #include "engine/core/Component.h"

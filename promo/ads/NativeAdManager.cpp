@@ -29,6 +29,8 @@ void NativeAdManager::RequestNativeAd() {
     ad_->Destroy();
     ad_.reset();
   }
+  loading_ = false;
+  retry_.Cancel();
   if (!services_) return;
   const std::string& unit = services_->Settings.NativeUnitId;
   if (unit.empty()) {
@@ -37,10 +39,26 @@ void NativeAdManager::RequestNativeAd() {
   }
   ad_ = services_->Provider().Create(AdFormat::Native, unit, AdPosition::Bottom);
   if (!ad_) return;
-  ad_->Listener.onFailedToLoad = [](const std::string& message) {
-    engine::Log::Warning("ads: native ad failed to load: " + message);
+  ad_->Listener.onLoaded = [this] {
+    loading_ = false;
+    retry_.Loaded();
   };
+  ad_->Listener.onFailedToLoad = [this](const std::string& message) {
+    engine::Log::Warning("ads: native ad failed to load: " + message);
+    loading_ = false;
+    retry_.Failed();
+  };
+  loading_ = true;
   ad_->Load();
+}
+
+void NativeAdManager::AskForAd() {
+  if (!IsLoaded() && !loading_) RequestNativeAd();
+}
+
+void NativeAdManager::Update() {
+  if (engine::World* world = GetWorld())
+    if (retry_.Due(world->GetClock().UnscaledDeltaTime())) RequestNativeAd();
 }
 
 void NativeAdManager::OnDestroy() {

@@ -169,10 +169,22 @@ void WireShellCalls(engine::World& world) {
     NativeAdManager* n = NativeAdManager::Instance();
     return n && n->IsLoaded();
   };
-  wire.showNativeAd = [](engine::Node* slot, int placement) {
+  wire.showNativeAd = [](engine::Node* slot, int placement, shell::NativeReport shown, shell::NativeReport failed) {
     NativeAdItem* item = NativeAdViewIn(slot);
-    if (!item) return false;
+    if (!item) {
+      if (failed) failed(static_cast<int>(NativeType::Network1), placement);
+      return false;
+    }
     item->Placement = static_cast<NativeRequestType>(placement);
+    // The panel hears the outcome of this and every later showing in the slot.
+    auto relay = [](shell::NativeReport report) -> std::function<void(NativeType, NativeRequestType)> {
+      if (!report) return {};
+      return [report](NativeType type, NativeRequestType where) {
+        report(static_cast<int>(type), static_cast<int>(where));
+      };
+    };
+    item->NativeSuccessed = relay(std::move(shown));
+    item->NativeFailed = relay(std::move(failed));
     return item->Show();
   };
   wire.hideNativeAd = [](engine::Node* slot) {

@@ -51,13 +51,19 @@ void NewGamePanel::Show() {
   }
   RegisterKey("NewGamePanel", [this] { OnClick(0); });
   const bool portrait = IsPortraitLayout(GetWorld());
-  if (portrait && PromoCalls::NativeAdLoaded() && NativeAdTransform) {
+  nativeShown_ = false;
+  if (portrait && NativeAdTransform) {
     NativeAdTransform->SetActive(true);
-    if (PromoCalls::ShowNativeAd(NativeAdTransform, 0)) {
-      if (UIMask) UIMask->SetInteractable(false);
-      return;
-    }
-    NativeAdTransform->SetActive(false);
+    engine::Weak<NewGamePanel> self(this);
+    PromoCalls::ShowNativeAd(
+        NativeAdTransform, 0,
+        [self](int type, int placement) {
+          if (NewGamePanel* p = self.Get()) p->NativeSuccessed(type, placement);
+        },
+        [self](int type, int placement) {
+          if (NewGamePanel* p = self.Get()) p->NativeFailed(type, placement);
+        });
+    if (nativeShown_) return;
   }
   if (UIMask) UIMask->SetInteractable(true);
   int roll = 2;
@@ -127,6 +133,16 @@ void NewGamePanel::OnClick(int index) {
       break;
     default: break;
   }
+}
+
+void NewGamePanel::NativeSuccessed(int, int) {
+  nativeShown_ = true;
+  if (UIMask) UIMask->SetInteractable(false);
+}
+
+void NewGamePanel::NativeFailed(int, int) {
+  nativeShown_ = false;
+  if (NativeAdTransform) NativeAdTransform->SetActive(false);
 }
 
 void NewGamePanel::OnNativeClick() { PromoCalls::MoreGameOnClick("_NewGamePanel"); }

@@ -30,6 +30,11 @@ class NewGamePanel : public BasePopupPanel {
     return false;
   }
   void OnNativeClick();
+  // The native ad's outcome (type, placement): shown, the sheet's mask stops
+  // taking taps (the ad is pressed instead); failed, the slot hides and the
+  // promotion may take its place.
+  void NativeSuccessed(int type, int placement);
+  void NativeFailed(int type, int placement);
   void PlayWinDeal(const std::string& resetList);
 
   static engine::Node* BuildTemplate(engine::World& world, engine::Node* parent);
@@ -49,6 +54,7 @@ class NewGamePanel : public BasePopupPanel {
 
  private:
   static inline engine::Weak<NewGamePanel> instance_;
+  bool nativeShown_ = false;
 };
 
 }  // namespace shell

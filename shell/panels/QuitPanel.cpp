@@ -42,13 +42,23 @@ void QuitPanel::Show() {
       for (const char* b : {"BtnStay", "BtnQuit"})
         if (Node* n = prize->Find(b)) n->SetAnchoredPosition({n->AnchoredPosition().x, -h * 0.5f + 70});
     }
-  Node* shown = prize;
-  if (ad && NativeItem && PromoCalls::NativeAdLoaded()) {
+  // The native ad when there is one, otherwise (or when it fails) the
+  // promotion card.
+  nativeShown_ = false;
+  if (ad && NativeItem) {
     ad->SetActive(true);
     NativeItem->SetActive(true);
-    if (PromoCalls::ShowNativeAd(NativeItem, 3)) shown = ad;
-    else ad->SetActive(false);
+    engine::Weak<QuitPanel> self(this);
+    PromoCalls::ShowNativeAd(
+        NativeItem, 3,
+        [self](int type, int placement) {
+          if (QuitPanel* p = self.Get()) p->NativeSuccessed(type, placement);
+        },
+        [self](int type, int placement) {
+          if (QuitPanel* p = self.Get()) p->NativeFailed(type, placement);
+        });
   }
+  Node* shown = nativeShown_ ? ad : prize;
   const float target = shown == ad ? 0.f : 10.f;
   if (shown) {
     shown->SetActive(true);
@@ -56,6 +66,14 @@ void QuitPanel::Show() {
     if (tweens) tweens->MoveAnchoredY(shown, target, 0.6f).SetEase(engine::Ease::OutBack).SetUpdate(true);
   }
   RegisterKey("QuitPanel", [this] { Hide(); });
+}
+
+void QuitPanel::NativeSuccessed(int, int) { nativeShown_ = true; }
+
+void QuitPanel::NativeFailed(int, int) {
+  nativeShown_ = false;
+  if (Node* root = GetNode())
+    if (Node* ad = root->Find("Fit/ad")) ad->SetActive(false);
 }
 
 void QuitPanel::Hide() {

@@ -31,6 +31,11 @@ class QuitPanel : public BasePopupPanel {
   engine::Text* DescText = nullptr;
   bool quitting = false;
 
+  // The native ad's outcome in the "ad" slot (type, placement): shown, the
+  // "ad" card slides up; failed, the promotion card does.
+  void NativeSuccessed(int type, int placement);
+  void NativeFailed(int type, int placement);
+
   void Awake() override { instance_ = this; }
   void OnDestroy() override;
 
@@ -39,6 +44,7 @@ class QuitPanel : public BasePopupPanel {
 
  private:
   bool closing_ = false;
+  bool nativeShown_ = false;
   static inline engine::Weak<QuitPanel> instance_;
 };
 

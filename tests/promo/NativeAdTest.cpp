@@ -40,12 +40,38 @@ TEST_F(NativeAdTest, WithoutAnAdTheViewHidesAndAsksForOne) {
   engine::Node* view = View();
   EXPECT_FALSE(item->Show());
   EXPECT_FALSE(view->ActiveSelf());
-  EXPECT_EQ(provider->Count("native"), 2);  // the old loader is dropped first
-  EXPECT_TRUE(provider->created.front()->IsDestroyed());
+  EXPECT_EQ(provider->Count("native"), 1) << "the ad on its way is not asked for again";
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_FALSE(reports[0].ok);
   EXPECT_EQ(reports[0].type, NativeType::Network1);
   EXPECT_EQ(reports[0].placement, NativeRequestType::Quit);
+  // Once that load has failed, a showing asks for a new ad, the old loader
+  // dropped first.
+  provider->Last("native")->FailLoad();
+  EXPECT_FALSE(item->Show());
+  EXPECT_EQ(provider->Count("native"), 2);
+  EXPECT_TRUE(provider->created.front()->IsDestroyed());
+  EXPECT_EQ(reports.size(), 2u);
+}
+
+// A failed load is asked again on its own after 2 s, then after 4 s, and so
+// on: one failed load does not leave the panels without native ads.
+TEST_F(NativeAdTest, AFailedLoadIsAskedAgainAfterGrowingPauses) {
+  InstallScripted();
+  world.CreateNode("Native")->AddComponent<NativeAdManager>();
+  Frames(1);
+  for (int failures = 1; failures <= 3; ++failures) {
+    const int before = provider->Count("native");
+    provider->Last("native")->FailLoad();
+    const int tenths = 20 << (failures - 1);
+    Frames(tenths - 1);
+    EXPECT_EQ(provider->Count("native"), before) << failures;
+    Frames(2);
+    EXPECT_EQ(provider->Count("native"), before + 1) << failures;
+  }
+  provider->Last("native")->FinishLoad();
+  Frames(700);
+  EXPECT_EQ(provider->Count("native"), 4) << "a loaded ad stays";
 }
 
 TEST_F(NativeAdTest, LoadedAdFillsOnlyThePartsItHas) {

@@ -23,6 +23,7 @@
 #include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
 #include "shell/panels/NewGamePanel.h"
+#include "shell/panels/QuitPanel.h"
 #include "shell/panels/RulesPanel.h"
 
 namespace shelltest {
@@ -136,6 +137,48 @@ TEST_F(SimulatedAds, TheLoadedNativeAdIsDrawnOnTheQuitPanelAndTheNewGameSheet) {
   EXPECT_NE(panels.find("New deal"), std::string::npos) << panels;
   // The sheet's buttons stay pressable above the banner.
   ASSERT_TRUE(Ok(Run("click NewGamePanel 2")));
+}
+
+// The native ad tells the panel whether it showed: the quit panel slides up
+// the ad card or, while no ad is loaded (the next one is asked for when the
+// panel closes), the promotion card; the new-game sheet shows the ad and
+// covers its mask, or hides the slot.
+TEST_F(SimulatedAds, TheNativeAdsOutcomeDecidesWhatTheQuitPanelAndTheSheetShow) {
+  Boot();
+  ASSERT_TRUE(Ok(Run("click NewPlayerPanel 2")));
+  Wait(3);
+  auto quitCards = [&] {
+    shell::QuitPanel* quit = shell::QuitPanel::Instance();
+    EXPECT_NE(quit, nullptr);
+    if (!quit) return std::string("none");
+    engine::Node* ad = quit->GetNode()->Find("Fit/ad");
+    engine::Node* prize = quit->GetNode()->Find("Fit/prize");
+    return std::string(ad && ad->ActiveSelf() ? "ad" : "") + (prize && prize->ActiveSelf() ? "prize" : "");
+  };
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(1);
+  EXPECT_EQ(quitCards(), "ad");
+  ASSERT_TRUE(Ok(Run("click QuitPanel 0")));
+  Wait(0.7f);  // slid out; the next native ad is on its way
+  ASSERT_EQ(shell::QuitPanel::Instance(), nullptr);
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(0.2f);
+  EXPECT_EQ(quitCards(), "prize");
+  EXPECT_EQ(Run("panels").find("Simulated native ad"), std::string::npos);
+  ASSERT_TRUE(Ok(Run("click QuitPanel 0")));
+  Wait(1.5f);
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  Tap(page->btnStartGame);
+  Wait(0.6f);
+  shell::NewGamePanel* sheet = shell::NewGamePanel::Instance();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->NativeAdTransform->ActiveSelf());
+  EXPECT_FALSE(sheet->UIMask->IsInteractable()) << "the ad takes the taps beside the sheet";
+  ASSERT_TRUE(Ok(Run("back")));
+  Wait(0.2f);  // the next native ad is on its way
+  Tap(page->btnStartGame);
+  EXPECT_FALSE(sheet->NativeAdTransform->ActiveSelf()) << "no ad loaded yet: the slot stays hidden";
+  EXPECT_TRUE(sheet->UIMask->IsInteractable());
 }
 
 // The ad service has no interstitial for the first load of each unit.
