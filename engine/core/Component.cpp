@@ -18,6 +18,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (World* w = GetWorld()) w->StructureChanged();
   if (!node_ || !node_->ActiveInHierarchy() || destroying_) return;
   if (enabled && awoken_ && !enabledCalled_) {
     enabledCalled_ = true;

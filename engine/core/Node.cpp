@@ -47,6 +47,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 std::unique_ptr<Node> Node::DetachFromOwner() {
   if (parent_) {
+    if (world_) world_->StructureChanged();
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     if (it == sib.end()) return nullptr;
@@ -104,6 +105,7 @@ void Node::SetSiblingIndex(int index) {
   const int cur = SiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
   if (cur == index) return;
+  if (world_) world_->StructureChanged();
   std::unique_ptr<Node> self = std::move(sib[cur]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(self));
@@ -120,6 +122,7 @@ bool Node::ActiveInHierarchy() const {
 
 void Node::SetActive(bool active) {
   if (active_ == active) return;
+  if (world_) world_->StructureChanged();
   const bool was = ActiveInHierarchy();
   active_ = active;
   const bool now = ActiveInHierarchy();
@@ -159,6 +162,7 @@ void Node::PropagateActive(bool nowActive) {
 void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
+  if (world_) world_->StructureChanged();
   components_.push_back(std::move(c));
   if (ActiveInHierarchy() && !destroying_) {
     Weak<Component> w(raw);

@@ -51,6 +51,7 @@ void World::AdoptRoot(std::unique_ptr<Node> n) {
 }
 
 std::unique_ptr<Node> World::ReleaseRoot(Node* n) {
+  StructureChanged();
   for (auto* list : {&roots_, &persistent_}) {
     auto it = std::find_if(list->begin(), list->end(), [n](auto& p) { return p.get() == n; });
     if (it != list->end()) {
@@ -67,6 +68,7 @@ void World::DontDestroyOnLoad(Node* node) {
   while (node->Parent()) node = node->Parent();
   auto it = std::find_if(roots_.begin(), roots_.end(), [node](auto& p) { return p.get() == node; });
   if (it == roots_.end()) return;
+  StructureChanged();
   persistent_.push_back(std::move(*it));
   roots_.erase(it);
 }
@@ -98,11 +100,15 @@ void World::LoadSceneNow(const std::string& name) {
 
 void World::QueueDestroy(Node* n) {
   if (n->destroying_) return;
+  StructureChanged();
   n->destroying_ = true;
   pendingNodes_.emplace_back(n);
 }
 
-void World::QueueDestroy(Component* c) { pendingComponents_.emplace_back(c); }
+void World::QueueDestroy(Component* c) {
+  StructureChanged();
+  pendingComponents_.emplace_back(c);
+}
 
 void World::CollectComponents(std::vector<Component*>& out) const {
   struct Walk {
@@ -123,8 +129,13 @@ void World::Tick(float unscaledDt) {
 
   // Components destroyed meanwhile stay in memory until the flush at the
   // end (a scene loaded now waits for it too), so the list stays valid.
-  frameScratch_.clear();
-  CollectComponents(frameScratch_);
+  if (collectedAt_ != structure_) {
+    frameScratch_.clear();
+    CollectComponents(frameScratch_);
+    collectedAt_ = structure_;
+  }
+  // Every listed component is active and enabled until something changes.
+  auto live = [this](const Component* c) { return collectedAt_ == structure_ || c->IsActiveAndEnabled(); };
   {
     struct Ticking {
       bool& on;
@@ -132,18 +143,17 @@ void World::Tick(float unscaledDt) {
       ~Ticking() { on = false; }
     } ticking(ticking_);
     for (Component* c : frameScratch_) {
-      if (!c->started_ && c->IsActiveAndEnabled()) {
+      if (!c->started_ && live(c)) {
         c->started_ = true;
         c->Start();
       }
     }
     for (Component* c : frameScratch_)
-      if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+      if (c->started_ && live(c)) c->Update();
     for (WorldService* s : serviceOrder_) s->Update(*this);
     for (Component* c : frameScratch_)
-      if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+      if (c->started_ && live(c)) c->LateUpdate();
   }
-  frameScratch_.clear();
   FlushDestroyed();
   if (!pendingScene_.empty()) {
     std::string next;

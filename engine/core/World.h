@@ -2,6 +2,7 @@
 // The running game world: the scenes and their root nodes, the clock, the frame
 // update with its fixed phase order, deferred destruction and the engine
 // services (tweens, timers, input, ...) registered by type.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,13 @@ class World {
   // The enabled components of active nodes, in tree order. Plain pointers:
   // while a tick runs nothing is freed (FlushDestroyed waits for its end).
   void CollectComponents(std::vector<Component*>& out) const;
+  // Called by every change that can change CollectComponents' answer: a node
+  // taken from its place (every move starts so), reordered, (de)activated or
+  // queued for destruction, a component added, enabled, disabled or queued
+  // (a new node has none). The tick walks the tree again only after one (the
+  // walk touched every active node each frame), and while none happens its
+  // components need no activity check.
+  void StructureChanged() { ++structure_; }
   void DestroyNow(Node* n);
   void NotifyDestroyed(Node& n);
   void RebuildServiceOrder();
@@ -104,7 +112,9 @@ class World {
   std::string pendingScene_;
   std::map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
+  // The last walk's answer, valid while structure_ == collectedAt_.
   std::vector<Component*> frameScratch_;
+  std::uint64_t structure_ = 1, collectedAt_ = 0;
   bool ticking_ = false;
 };
 

@@ -9,8 +9,11 @@ template <class F>
 void ForGroups(const Node* node, F&& f) {
   for (const Node* n = node; n; n = n->Parent()) {
     for (auto& c : n->Components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->Enabled() || g->IsDestroying()) continue;
+      // Known by its draw role (a dynamic_cast of every component on the way
+      // up cost buttons a good part of each frame's update).
+      if (c->Role() != Component::DrawRole::Group) continue;
+      auto* g = static_cast<const CanvasGroup*>(c.get());
+      if (!g->Enabled() || g->IsDestroying()) continue;
       if (!f(*g)) return;
       if (g->IgnoreParentGroups()) return;
     }

@@ -60,6 +60,7 @@ void Text::Relayout() {
   const std::string file = FontFile();
   if (!dirty_ && r.w == layoutWidth_ && r.h == layoutHeight_ && file == layoutFontFile_) return;
   dirty_ = false;
+  linePictures_.clear();
   layoutWidth_ = r.w;
   layoutHeight_ = r.h;
   layoutFontFile_ = file;
@@ -128,7 +129,6 @@ void Text::Draw(DrawContext& ctx) {
   if (!w) return;
   Relayout();
   if (layout_.lines.empty()) return;
-  TextEngine& engine = TextEngine::Of(*w);
   // Glyphs are drawn at the on-screen size (in eighth-octave steps, so that
   // scale animations reuse pictures) to stay crisp under the canvas scale.
   const float det = std::fabs(ctx.world.Determinant());
@@ -136,6 +136,12 @@ void Text::Draw(DrawContext& ctx) {
   s = std::exp2(std::round(std::log2(s) * 8) / 8);
   const int pixelSize = std::clamp(static_cast<int>(std::lround(resolvedSize_ * s)), 1, 512);
   const float k = static_cast<float>(pixelSize) / static_cast<float>(resolvedSize_);
+  if (linePictures_.size() != layout_.lines.size() || linesRenderer_ != ctx.renderer.Id() ||
+      linesPixelSize_ != pixelSize) {
+    linePictures_.assign(layout_.lines.size(), {});
+    linesRenderer_ = ctx.renderer.Id();
+    linesPixelSize_ = pixelSize;
+  }
 
   const Rect r = GetNode()->LocalRect();
   const int a = static_cast<int>(alignment_);
@@ -149,8 +155,12 @@ void Text::Draw(DrawContext& ctx) {
   for (size_t i = 0; i < layout_.lines.size(); ++i, top -= step) {
     const TextLine& line = layout_.lines[i];
     if (line.text.empty()) continue;
-    auto tex = engine.LineTexture(ctx.renderer, layoutFontFile_, pixelSize, line.text);
-    if (!tex) continue;
+    std::shared_ptr<Texture> tex = linePictures_[i].lock();
+    if (!tex) {
+      tex = TextEngine::Of(*w).LineTexture(ctx.renderer, layoutFontFile_, pixelSize, line.text);
+      if (!tex) continue;
+      linePictures_[i] = tex;
+    }
     const float tw = tex->Width() / k, th = tex->Height() / k;
     float x = r.x;
     if (col == 1) x = r.x + (r.w - tw) * 0.5f;

@@ -4,7 +4,10 @@
 // the rectangle's width, line spacing and optional best fit (the largest size
 // between the limits that fits the rectangle). Characters the font lacks come
 // from the CJK fallback font.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/TextEngine.h"
@@ -72,6 +75,13 @@ class Text : public Clonable<Text, Graphic> {
   float layoutWidth_ = -1, layoutHeight_ = -1;
   std::string layoutFontFile_;
   bool dirty_ = true;
+  // The pictures of the laid-out lines as last drawn, for the renderer and
+  // pixel size they were drawn with (looking each line up in the text
+  // engine's cache every frame hashed its whole text). Weak: the engine's
+  // cache decides how long a picture lives.
+  std::vector<std::weak_ptr<Texture>> linePictures_;
+  std::uint64_t linesRenderer_ = 0;
+  int linesPixelSize_ = 0;
 };
 
 }  // namespace engine

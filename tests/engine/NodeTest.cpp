@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/World.h"
 
@@ -97,6 +98,111 @@ TEST(NodeLifecycle, ASceneLoadedDuringUpdateReplacesTheOldOneAtTheEndOfTheFrame)
   EXPECT_EQ(std::count(log.begin(), log.end(), "later.OnDestroy"), 1);
   w.Tick(0.1f);
   EXPECT_EQ(log.back(), "new.Update");
+}
+
+// Logs "tag" for each Update and "tag.Late" for each LateUpdate.
+struct Stepper : Clonable<Stepper> {
+  std::vector<std::string>* log;
+  std::string tag;
+  std::function<void()> during;  // run from its Update
+  Stepper(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+  void Update() override {
+    log->push_back(tag);
+    if (during) during();
+  }
+  void LateUpdate() override { log->push_back(tag + ".Late"); }
+};
+
+// The tick keeps the list of components it walked while nothing changes:
+// every kind of change, between two ticks or during one, shows in the
+// updates exactly as a fresh walk of the tree would.
+TEST(NodeLifecycle, EveryChangeOfTheTreeShowsInTheNextUpdates) {
+  struct Scene {
+    World w;
+    std::vector<std::string> log;
+    Node *a, *b, *c, *hidden;
+    Stepper *sa, *sb, *sc;
+    Scene() {
+      a = w.CreateNode("a");
+      b = w.CreateNode("b");
+      c = b->CreateChild("c");
+      hidden = w.CreateNode("hidden");
+      hidden->SetActive(false);
+      sa = a->AddComponent<Stepper>(&log, "a");
+      sb = b->AddComponent<Stepper>(&log, "b");
+      sc = c->AddComponent<Stepper>(&log, "c");
+    }
+    std::vector<std::string> Updates() {
+      log.clear();
+      w.Tick(0.1f);
+      std::vector<std::string> out;
+      for (auto& s : log)
+        if (s.find('.') == std::string::npos) out.push_back(s);
+      return out;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    std::vector<std::string> updates;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Scene&) {}, {"a", "b", "c"}},
+      {"a node deactivated", [](Scene& s) { s.b->SetActive(false); }, {"a"}},
+      {"a node moved under an inactive one", [](Scene& s) { s.c->SetParent(s.hidden); }, {"a", "b"}},
+      {"an inactive node activated", [](Scene& s) {
+         s.hidden->AddComponent<Stepper>(&s.log, "h");
+         s.hidden->SetActive(true);
+       }, {"a", "b", "c", "h"}},
+      {"a component disabled", [](Scene& s) { s.sa->SetEnabled(false); }, {"b", "c"}},
+      {"a component added", [](Scene& s) { s.b->AddComponent<Stepper>(&s.log, "b2"); }, {"a", "b", "b2", "c"}},
+      {"a node made", [](Scene& s) { s.c->CreateChild("d")->AddComponent<Stepper>(&s.log, "d"); },
+       {"a", "b", "c", "d"}},
+      {"a node moved to the roots", [](Scene& s) {
+         s.w.CreateNode("z")->AddComponent<Stepper>(&s.log, "z");
+         s.w.Tick(0.1f);
+         s.c->SetParent(nullptr);
+       }, {"a", "b", "z", "c"}},
+      {"a node moved from the roots", [](Scene& s) { s.a->SetParent(s.c); }, {"b", "c", "a"}},
+      {"a root kept across scenes", [](Scene& s) { s.w.DontDestroyOnLoad(s.a); }, {"b", "c", "a"}},
+      {"a root reordered", [](Scene& s) {
+         Node* r = s.w.CreateNode("r");
+         r->AddComponent<Stepper>(&s.log, "r");
+         s.a->SetParent(r);
+       }, {"b", "c", "r", "a"}},
+      {"siblings reordered", [](Scene& s) {
+         s.b->CreateChild("e")->AddComponent<Stepper>(&s.log, "e");
+         s.w.Tick(0.1f);
+         s.c->SetAsLastSibling();
+       }, {"a", "b", "e", "c"}},
+      {"a node destroyed", [](Scene& s) { s.b->Destroy(); }, {"a"}},
+      {"a component destroyed", [](Scene& s) { s.sc->Destroy(); }, {"a", "b"}},
+      {"a node cloned", [](Scene& s) { s.c->Clone(s.a); }, {"a", "c", "b", "c"}},
+      {"a node deactivated by an earlier Update", [](Scene& s) {
+         s.sa->during = [&s] { s.b->SetActive(false); };
+       }, {"a"}},
+      {"a component disabled by an earlier Update", [](Scene& s) {
+         s.sa->during = [&s] { s.sc->SetEnabled(false); };
+       }, {"a", "b"}},
+  };
+  for (const Case& k : cases) {
+    Scene s;
+    EXPECT_EQ(s.Updates(), (std::vector<std::string>{"a", "b", "c"}));
+    k.change(s);
+    EXPECT_EQ(s.Updates(), k.updates) << k.name;
+  }
+  // Changed back, the next tick walks the tree again.
+  Scene s;
+  s.Updates();
+  s.b->SetActive(false);
+  EXPECT_EQ(s.Updates(), (std::vector<std::string>{"a"}));
+  s.b->SetActive(true);
+  EXPECT_EQ(s.Updates(), (std::vector<std::string>{"a", "b", "c"}));
+  // A change made during one tick's Update holds for its LateUpdate too.
+  s.sb->during = [&s] { s.c->SetActive(false); };
+  s.log.clear();
+  s.w.Tick(0.1f);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"a", "b", "a.Late", "b.Late"}));
 }
 
 TEST(NodeTransform, AnchorsPivotAndReparenting) {

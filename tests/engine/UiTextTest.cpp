@@ -151,6 +151,57 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheRect) {
   }
 }
 
+// A text keeps the pictures of its lines between frames; whatever changes
+// what a line looks like, or who draws it, gives it a new picture.
+TEST_F(TextTest, AKeptLinePictureIsDroppedWhenTheLineOrItsDrawingChanges) {
+  node->SetSize({400, 200});
+  text->SetText("Score 120\nMoves 3");
+  auto drawn = [&](RecordingRenderer& r, float scale = 1) {
+    r.calls.clear();
+    DrawContext ctx{r, Affine::Scale(scale, scale), 1};
+    text->Draw(ctx);
+    std::vector<const RecordingTexture*> out;
+    for (const auto& c : r.calls) out.push_back(static_cast<const RecordingTexture*>(c.texture));
+    return out;
+  };
+  RecordingRenderer r1;
+  const auto first = drawn(r1);
+  ASSERT_EQ(first.size(), 2u);
+  TextEngine& engine = TextEngine::Of(world);
+  const std::string font = world.Service<Resources>().FontPath("Fonts/arialbd");
+  // Held as a recorded frame holds it, so a stale kept picture would still be alive.
+  const auto held = engine.LineTexture(r1, font, 24, "Score 120");
+  ASSERT_EQ(held.get(), first[0]);
+  EXPECT_EQ(drawn(r1), first) << "the same pictures while nothing changes";
+
+  text->SetText("Score 125\nMoves 3");
+  auto now = drawn(r1);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_NE(now[0], first[0]);
+  EXPECT_EQ(now[1], first[1]);
+
+  const auto bigger = drawn(r1, 2);
+  ASSERT_EQ(bigger.size(), 2u);
+  EXPECT_GT(bigger[0]->Height(), now[0]->Height() * 3 / 2) << "drawn at the on-screen size";
+
+  text->SetText("Score 120\nMoves 3");
+  now = drawn(r1);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0], held.get());
+  RecordingRenderer r2;
+  now = drawn(r2);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_NE(now[0], held.get()) << "a picture of another renderer";
+
+  // The engine's cache drops a line: the text still draws it.
+  engine.SetCacheCapacity(1);
+  for (const char* other : {"a", "b", "c"}) engine.LineTexture(r2, font, 24, other);
+  now = drawn(r2);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_GT(now[0]->Width(), 0);
+  EXPECT_EQ(now[0]->Width(), first[0]->Width());
+}
+
 TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
   text->SetText("Congratulations on a very long winning streak");
   node->SetSize({200, 60});
