@@ -69,15 +69,16 @@ void OnSignal(int) {
 // The first frame makes some 20 MB of pictures (textures, copies at the drawn
 // size), each page of which the kernel would hand out and zero on first touch
 // in the middle of that frame. While nothing else is left to do before the
-// window is open, this touches that much heap and frees it again, so that the
-// frame's pictures take pages already there. It stops as soon as `done` is
-// set. (The heap keeps big blocks, see the constructor; what the frame does
-// not use goes back to the system when the window turns idle.)
-void WarmHeapUntil(const std::atomic<bool>& done) {
+// window's renderer is there, this touches that much heap and frees it again,
+// so that the frame's pictures take pages already there. It stops as soon as
+// `done()` is true. (The heap keeps big blocks, see the constructor; what the
+// frame does not use goes back to the system when the window turns idle.)
+template <class Done>
+void WarmHeapUntil(const Done& done) {
   constexpr size_t kBytes = 24u << 20, kPage = 4096;
   auto* p = static_cast<volatile unsigned char*>(std::malloc(kBytes));
   if (!p) return;
-  for (size_t i = 0; i < kBytes && !done; i += 64 * kPage)
+  for (size_t i = 0; i < kBytes && !done(); i += 64 * kPage)
     for (size_t j = i; j < i + 64 * kPage && j < kBytes; j += kPage) p[j] = 0;
   std::free(const_cast<unsigned char*>(p));
 }
@@ -137,6 +138,15 @@ struct Application::Impl : ApplicationState {
   // anything draws or starts another part of SDL.
   std::thread windowOpener;
   std::atomic<bool> windowOpened{false};  // the window thread is done
+  // Set by the window thread once the window (with the felt as its
+  // background) has its renderer, before it maps the window: the main thread
+  // may draw the first frame into the renderer meanwhile, and shows it once
+  // the thread is done. The window's size and density are read by then.
+  std::atomic<bool> rendererReady{false};
+  int windowPixelsW = 0, windowPixelsH = 0;
+  float windowDpi = 0;
+  bool attached = false;    // AttachWindow ran
+  bool frameHeld = false;   // the first frame waits in the renderer to be shown
   std::string windowError;  // why the window did not open, logged once joined
   std::vector<std::string> quietVariables;  // set for SDL's start, unset after it
   bool firstTicked = false;  // the first frame's world step ran while the window opened
@@ -180,6 +190,7 @@ struct Application::Impl : ApplicationState {
   void FinishWindow();
   void WindowDone();  // after the window opened (or failed): environment back, headless on failure
   void AttachWindow();
+  void DrawFirstFrameAhead();
   std::string FirstFrameListFile() const { return dataDir + "/start-pictures.txt"; }
   std::string FirstFramePackFile() const { return dataDir + "/start-pictures.pack"; }
   void RememberFirstFramePictures();
@@ -280,13 +291,7 @@ bool Application::Impl::OpenWindow(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 160, 160);
-  // With the felt as its background the window is shown at once: the display
-  // server paints the felt while the first frame is made (and the frame's
-  // drawing waits for no mapping of the window).
-  if (SetWindowBackground(window, kTableColor)) {
-    SDL_ShowWindow(window);
-    windowShown = true;
-  }
+  const bool feltBehind = SetWindowBackground(window, kTableColor);
   auto r = SdlRenderer::ForWindow(window, true);
   if (!r) {
     why = std::string("cannot draw into the window (") + SDL_GetError() + ")";
@@ -296,7 +301,20 @@ bool Application::Impl::OpenWindow(std::string& why) {
   }
   sdlRenderer = r.get();
   renderer = std::move(r);
-  if (windowShown || firstFrameReady) return true;
+  SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &windowPixelsW, &windowPixelsH);
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &windowDpi, nullptr, nullptr) != 0) windowDpi = 0;
+  if (feltBehind) {
+    // With the felt as its background the window is shown now: the display
+    // server paints the felt while the main thread draws the first frame into
+    // the renderer (its pixels only, nothing of the window), so that mapping
+    // the window, a wait for the display server, overlaps the drawing.
+    rendererReady = true;
+    SDL_ShowWindow(window);
+    windowShown = true;
+    return true;
+  }
+  if (firstFrameReady) return true;
   // The scene is still being made: the felt goes up meanwhile.
   SDL_ShowWindow(window);
   windowShown = true;
@@ -368,14 +386,13 @@ void Application::Impl::CreateWorld() {
 }
 
 void Application::Impl::AttachWindow() {
+  if (attached) return;
+  attached = true;
   if (sdlRenderer) sdlRenderer->SetPrefetch(prefetch);
   if (window) {
-    int rw = 0, rh = 0;
-    SDL_GetRendererOutputSize(sdlRenderer->NativeRenderer(), &rw, &rh);
-    screen->SetSize(rw > 0 ? rw : options.width, rh > 0 ? rh : options.height);
-    float ddpi = 0;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen->SetDpi(ddpi);
+    screen->SetSize(windowPixelsW > 0 ? windowPixelsW : options.width,
+                    windowPixelsH > 0 ? windowPixelsH : options.height);
+    if (windowDpi > 0) screen->SetDpi(windowDpi);
   }
   if (!renderer) {
     auto n = std::make_unique<NullRenderer>(screen->Width(), screen->Height());
@@ -671,7 +688,24 @@ namespace {
 constexpr int kIdleWaitMs = 100;
 }  // namespace
 
+void Application::Impl::DrawFirstFrameAhead() {
+  AttachWindow();
+  drawer->DrawFrame(*world, kTableColor);
+  sdlRenderer->HoldFrames(true);
+  recorder->Show(true);
+  sdlRenderer->HoldFrames(false);
+  frameHeld = true;
+}
+
 Application::Impl::Shown Application::Impl::DrawWindowFrame(bool force) {
+  if (frameHeld) {
+    // Drawn while the window was mapped (the world has not moved since).
+    frameHeld = false;
+    sdlRenderer->ShowHeldFrame();
+    ++framesShown;
+    windowDamaged = false;
+    return Shown::Changed;
+  }
   drawer->DrawFrame(*world, kTableColor);
   // The software renderer spends most of a frame rasterising and copying the
   // picture to the window: a frame equal to the one on screen is not drawn at
@@ -816,7 +850,9 @@ int Application::Run(const std::string& firstScene) {
     // and broken), which the frame drawn into the window would do otherwise.
     for (Node* root : m.world->Roots()) LayOutTexts(*root);
     m.firstFrameReady = true;
-    WarmHeapUntil(m.windowOpened);
+    // The window maps meanwhile; its first frame is drawn into the renderer.
+    WarmHeapUntil([&m] { return m.rendererReady || m.windowOpened; });
+    if (m.rendererReady) m.DrawFirstFrameAhead();
     m.FinishWindow();
   }
   if (m.window) return m.WindowLoop();

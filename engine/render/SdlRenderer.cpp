@@ -1212,10 +1212,17 @@ void SdlRenderer::EndFrame() {
   Flush();
   DrawQueued();
   lastFrameCalls_ = frameCalls_;
-  if (window_)
+  if (window_ && !holdFrames_)
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);
+  frameHeld_ = window_ && holdFrames_;
+}
+
+void SdlRenderer::ShowHeldFrame() {
+  if (!frameHeld_) return;
+  frameHeld_ = false;
+  SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint32_t>& argb) {

@@ -83,6 +83,11 @@ class SdlRenderer : public Renderer {
   const std::vector<std::string>& LoadedFiles() const { return loadedFiles_; }
   // A texture is going away: draws what is batched with it first.
   void ForgetTexture(SDL_Texture* texture);
+  // While held, the end of a whole frame draws it into the window's buffer but
+  // does not show it; ShowHeldFrame then shows it. The first frame is drawn so
+  // while the window is still being mapped.
+  void HoldFrames(bool hold) { holdFrames_ = hold; }
+  void ShowHeldFrame();
 
  private:
   SdlRenderer() = default;
@@ -153,6 +158,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   bool software_ = false;
+  bool holdFrames_ = false;
+  bool frameHeld_ = false;
   int width_ = 0, height_ = 0;
   // Batch of triangles waiting for one SDL_RenderGeometry call.
   SDL_Texture* batchTexture_ = nullptr;
