@@ -1,15 +1,17 @@
 // Application of the web build: the game on the page's canvas.
 //
-// Start() opens the preference store in localStorage, makes the engine's
-// services and the WebGL renderer on <canvas id="quenby">, and hooks the page
-// (engine/web/app/web_page.js): the canvas follows the page's size in device
-// pixels (so the page's shape decides portrait or landscape), pointer and
-// touch go to PointerInput (the first finger alone drags), keys to KeyInput as
-// on the desktop, Escape and the browser's back to the back key, a hidden page
-// pauses (the game saves) and a shown one resumes, leaving the page saves and
-// flushes. Run() hands the frames to the browser (requestAnimationFrame
-// through emscripten_set_main_loop) and never blocks; background jobs run
-// after each frame is drawn.
+// Start() opens the preference store in localStorage (the data folder, /data,
+// is read back from IndexedDB before main runs: web_data_folder.js), makes the
+// engine's services and the WebGL renderer on <canvas id="quenby">, and hooks
+// the page (engine/web/app/web_page.js): the canvas follows the page's size in
+// device pixels (so the page's shape decides portrait or landscape), pointer
+// and touch go to PointerInput (the first finger alone drags), keys to
+// KeyInput as on the desktop, Escape and the browser's back to the back key, a
+// hidden page pauses (the game saves) and a shown one resumes, leaving the
+// page saves and flushes (the preferences and the data folder). Run() hands
+// the frames to the browser (requestAnimationFrame through
+// emscripten_set_main_loop) and never blocks; background jobs run after each
+// frame is drawn.
 //
 // The Application lives for the rest of the page once Run() started the main
 // loop: the call stack that made it is unwound by the browser's loop, and its
@@ -45,6 +47,8 @@ extern "C" {
 // engine/web/app/web_page.js
 int quenby_web_page_start(double maxPixels);
 void quenby_web_page_leave();
+// engine/web/storage/web_data_folder.js: the data folder to IndexedDB now.
+void quenby_web_data_sync();
 }
 
 namespace engine {
@@ -56,7 +60,10 @@ namespace {
 constexpr double kMaxCanvasPixels = 2560.0 * 1600.0;
 // Where the page's files live in the browser's memory file system.
 constexpr const char* kWebResourceRoot = "/resources";
+// The data folder is kept in IndexedDB (web_data_folder.js); the log is
+// not (it would grow with every visit), it lives for the visit.
 constexpr const char* kWebDataDir = "/data";
+constexpr const char* kWebLogFile = "/tmp/quenby.log";
 // With nothing moving and no input, the world still runs this often (a clock
 // text sees the time) instead of at every display refresh.
 constexpr double kIdleTickMs = 100;
@@ -148,7 +155,7 @@ bool Application::Start() {
   m.started = true;
   bool temporary = false;
   m.dataDir = PrepareDataDir(m.dataDir, temporary);
-  if (!m.dataDir.empty()) Log::OpenFile(m.dataDir + "/quenby.log");
+  if (!m.dataDir.empty()) Log::OpenFile(kWebLogFile);
   m.preferences = web::OpenLocalStoragePreferenceStore();
   if (!m.preferences) m.preferences = MakeMemoryPreferenceStore();
 
@@ -244,6 +251,7 @@ bool Application::Impl::Idle() const { return NothingScheduled(*world); }
 void Application::Impl::SaveNow() {
   if (preferences) preferences->Flush();
   web::FlushOpenPreferenceStores();
+  quenby_web_data_sync();
 }
 
 void Application::Impl::SetHidden(bool hide) {
