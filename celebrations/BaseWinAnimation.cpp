@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/TweenManager.h"
 #include "game/NewGamePage.h"
+#include "game/PhoneScreenChange.h"
 #include "game/PokerCard.h"
 #include "game/ScaleCheck.h"
 
@@ -77,6 +78,13 @@ void BaseWinAnimation::Update() {
   if (destroyed_ || !GetWorld()) return;
   const float dt = GetWorld()->GetClock().DeltaTime();
   Step(dt);
+  // A window reshaped into the other orientation ends it as well: its figure
+  // is laid out for the old shape, and the win panel that follows is laid
+  // out for the new one once rotation is allowed again.
+  if (!effectEnd && game::PhoneScreenChange::startCheck) {
+    const int wanted = game::PhoneScreenChange::WantedOrientation();
+    if (wanted != 0 && (wanted >= 3) != Landscape()) AnimationEnd();
+  }
   // Any touch ends the celebration at once.
   if (!gameover) {
     auto* input = GetWorld()->FindService<engine::PointerInput>();

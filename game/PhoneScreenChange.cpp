@@ -23,6 +23,17 @@ int PhoneScreenChange::PlatformOrientation() {
   return screen->Width() > screen->Height() ? LandscapeLeft : Portrait;
 }
 
+int PhoneScreenChange::WantedOrientation() {
+  switch (SettingMode()) {
+    case 1: return 1;
+    case 2: return 3;
+    default: break;
+  }
+  const int platform = PlatformOrientation();
+  if (platform == Unknown || platform == AutoRotation) return 0;
+  return platform >= LandscapeLeft ? 3 : 1;
+}
+
 void PhoneScreenChange::Awake() {
   if (Instance && Instance != this) {
     GetNode()->Destroy();

@@ -35,6 +35,11 @@ class PhoneScreenChange : public engine::Component {
   static void ScreenAutoRotateSetting(bool all);
   // The platform's orientation: the window's shape.
   static int PlatformOrientation();
+  // The layout orientation the window's shape asks for under the setting
+  // (1 or 3; 0 before the first decision), whether or not the rotation
+  // permissions let it count yet: while rotation is frozen it can differ from
+  // DeviceOrientation (a window reshaped during the win).
+  static int WantedOrientation();
 
   // Screen-shape change (also run when the permissions change).
   void OnRectTransformDimensionsChange();

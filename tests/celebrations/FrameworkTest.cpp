@@ -138,6 +138,54 @@ TEST_F(Celebrations, TheCardObjectsAreGoneTwelveSecondsAfterTheEnd) {
   }
 }
 
+// A window turned into the other shape during a celebration ends it as a
+// touch would: every card hidden at once, the table laid out for the new
+// shape, and the win panel opens inside the new window. A new size of the
+// same shape lets it play on.
+TEST_F(Celebrations, TurningTheWindowEndsTheCelebrationIntoAWinPanelOfTheNewShape) {
+  struct Case {
+    const char* before;  // the window when the game is won
+    const char* after;
+    int w, h;  // the new window
+  } cases[] = {{"portrait", "landscape", 1280, 720}, {"landscape", "portrait", 720, 1280}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    if (!page) BootIntoGame();
+    ASSERT_TRUE(Run("rotate " + std::string(c.before)).find("\"ok\":true") != std::string::npos);
+    Wait(0.5f);
+    celebrations::BaseWinAnimation* a = WinWith(2);
+    ASSERT_NE(a, nullptr);
+    const bool landscapeBefore = page->IsLandscape();
+    Wait(1);
+    // Taller or wider within the same shape: it plays on.
+    Run(std::string("resize ") + (landscapeBefore ? "1400 720" : "720 1400"));
+    Wait(0.2f);
+    ASSERT_FALSE(a->effectEnd) << "a new size of the same shape";
+    EXPECT_GT(CardObjects(true), 0);
+    Run("rotate " + std::string(c.after));
+    Wait(1.f / 60);
+    EXPECT_TRUE(a->effectEnd);
+    EXPECT_EQ(CardObjects(true), 0) << "nothing left on the screen or off it";
+    Wait(0.5f);
+    EXPECT_NE(page->IsLandscape(), landscapeBefore) << "the table follows the window once the celebration is over";
+    ASSERT_TRUE(Open("WinPanel"));
+    // The win panel's sheet lies inside the new window.
+    shell::PanelComponent* panel = shell::FindOpenPanel(World(), "WinPanel");
+    engine::Node* sheet = panel ? panel->GetNode()->Find("Fit/Sheet") : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    const engine::Rect r = sheet->LocalRect();
+    const engine::Vec2 lo = sheet->LocalToWorld({r.x, r.y}), hi = sheet->LocalToWorld({r.x + r.w, r.y + r.h});
+    EXPECT_GE(std::min(lo.x, hi.x), -0.5f);
+    EXPECT_GE(std::min(lo.y, hi.y), -0.5f);
+    EXPECT_LE(std::max(lo.x, hi.x), c.w + 0.5f);
+    EXPECT_LE(std::max(lo.y, hi.y), c.h + 0.5f);
+    Wait(12);
+    EXPECT_EQ(CardObjects(), 0);
+    Run("click WinPanel 0");
+    Wait(1);
+  }
+}
+
 TEST_F(Celebrations, WithTheSettingOffNoCelebrationRuns) {
   BootIntoGame(false);
   celebrations::SetNextWinAnimation(2);
