@@ -106,6 +106,9 @@ void NewGamePanel::Hide() {
 }
 
 void NewGamePanel::OnClick(int index) {
+  // The sheet slides away for half a second after a choice: a second tap on
+  // it (a double tap) chooses nothing more.
+  if (!IsShown()) return;
   Hide();
   game::NewGamePage* page = game::NewGamePage::Instance();
   engine::World& w = *GetWorld();

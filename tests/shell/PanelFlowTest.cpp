@@ -1,6 +1,7 @@
 // Scenarios through the panels, driven as a player does: pointer presses on
 // panel buttons (the `click` command) and the back key.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "shell/PromoCalls.h"
 #include "shell/TimeCalls.h"
 #include "shell/panels/AlertPanel.h"
+#include "shell/panels/NewGamePanel.h"
 #include "shell/panels/RulesPanel.h"
 #include "shell/panels/SettingPanel.h"
 #include "shell/localization/LanguageText.h"
@@ -193,6 +195,35 @@ TEST_F(PanelFlow, NewGamePanelChoicesStartTheirGames) {
   EXPECT_FALSE(profile::GameData::Instance().WinningDeal);
   EXPECT_EQ(player.GetPlayGameCount(), started + 2);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"NewGamePage"}));
+}
+
+// A double tap on a choice of the sheet: the second tap lands on the sliding
+// sheet (on the same button or the one that slid under the finger) and
+// starts nothing more.
+TEST_F(PanelFlow, ADoubleTapOnTheNewGameSheetStartsOneGame) {
+  BootIntoGame();
+  for (int choice : {1, 2, 3}) {
+    SCOPED_TRACE(choice);
+    auto& player = profile::PlayerData::Instance();
+    const int started = player.GetPlayGameCount();
+    Run("tap 360 1210");
+    Wait(0.6f);
+    const std::string first = Run("click NewGamePanel " + std::to_string(choice));
+    ASSERT_TRUE(Ok(first));
+    const auto at = first.find("\"x\":");
+    ASSERT_NE(at, std::string::npos);
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(first.c_str() + at, "\"x\":%f,\"y\":%f", &x, &y), 2) << first;
+    for (int i = 0; i < 3; ++i) {
+      Run("tap " + std::to_string(x) + " " + std::to_string(y));
+      Wait(0.05f);
+    }
+    Wait(3);
+    EXPECT_EQ(player.GetPlayGameCount(), started + 1);
+    EXPECT_EQ(profile::GameData::Instance().WinningDeal, choice == 3);
+    EXPECT_EQ(profile::GameData::Instance().state, GameState::Playing);
+    EXPECT_FALSE(shell::NewGamePanel::Instance()->PanelTransform->ActiveSelf()) << "the sheet slid away";
+  }
 }
 
 TEST_F(PanelFlow, WinOpensTheWinPanelWhichCreditsAndStartsTheNextGame) {
