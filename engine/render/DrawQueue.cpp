@@ -1,12 +1,105 @@
 #include "engine/render/DrawQueue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "engine/render/PixelCopy.h"
 
 namespace engine {
+
+namespace {
+
+// ceil(v) and floor(v) within +-1e7 (std::ceil and std::floor are calls
+// without SSE4.1).
+inline int Ceil(double v) {
+  v = std::clamp(v, -1e7, 1e7);
+  const int i = static_cast<int>(v);
+  return i + (i < v);
+}
+inline int Floor(double v) {
+  v = std::clamp(v, -1e7, 1e7);
+  const int i = static_cast<int>(v);
+  return i - (i > v);
+}
+
+// The texel point under the centre of pixel (x, y) of a turned picture:
+// (s + x * dsdx + y * dsdy, t + x * dtdx + y * dtdy), worked out from the
+// mapping as affine::Mapping works it out (the same doubles).
+struct Inverse {
+  double s = 0, t = 0, dsdx = 0, dtdx = 0, dsdy = 0, dtdy = 0;
+  bool valid = false;
+
+  Inverse(float originX, float originY, float sAxisX, float sAxisY, float tAxisX, float tAxisY) {
+    const double det = static_cast<double>(sAxisX) * tAxisY - static_cast<double>(sAxisY) * tAxisX;
+    if (std::fabs(det) < 1e-9) return;  // nothing is drawn (see affine::Mapping)
+    dsdx = tAxisY / det;
+    dtdx = -sAxisY / det;
+    dsdy = -tAxisX / det;
+    dtdy = sAxisX / det;
+    const double px = 0.5 - static_cast<double>(originX), py = 0.5 - static_cast<double>(originY);
+    s = px * dsdx + py * dsdy;
+    t = px * dtdx + py * dtdy;
+    valid = true;
+  }
+};
+
+// The columns of each target row whose pixel centres land in a rectangle of
+// texels [s0, s1] x [t0, t1]. The texel point moves by a fixed step along a
+// row, so each side of the rectangle meets row y at a column that is linear
+// in y; a side parallel to the rows limits the rows instead.
+class TexelRect {
+ public:
+  TexelRect() = default;
+  TexelRect(const Inverse& m, double s0, double s1, double t0, double t1) {
+    if (!m.valid || s0 > s1 || t0 > t1) {
+      rowTo_ = rowFrom_ - 1;
+      return;
+    }
+    Side(m.s, m.dsdx, m.dsdy, s0, s1, 0);
+    Side(m.t, m.dtdx, m.dtdy, t0, t1, 1);
+  }
+
+  // Columns [x0, x1) of row y; false when none.
+  bool Columns(int y, int& x0, int& x1) const {
+    if (y < rowFrom_ || y > rowTo_) return false;
+    const double lo = std::max(lo_[0] + y * loStep_[0], lo_[1] + y * loStep_[1]);
+    const double hi = std::min(hi_[0] + y * hiStep_[0], hi_[1] + y * hiStep_[1]);
+    if (!(lo <= hi)) return false;
+    x0 = Ceil(lo);
+    x1 = Floor(hi) + 1;
+    return x0 < x1;
+  }
+
+ private:
+  // start + x * step + y * down within [from, to].
+  void Side(double start, double step, double down, double from, double to, int i) {
+    if (std::fabs(step) < 1e-12) {
+      // The same along a row: the rows where it holds.
+      if (std::fabs(down) < 1e-300) {
+        if (start < from || start > to) rowTo_ = rowFrom_ - 1;
+        return;
+      }
+      double a = (from - start) / down, b = (to - start) / down;
+      if (a > b) std::swap(a, b);
+      rowFrom_ = std::max(rowFrom_, Ceil(a));
+      rowTo_ = std::min(rowTo_, Floor(b));
+      return;
+    }
+    const double inverse = 1 / step;
+    double a = (from - start) * inverse, b = (to - start) * inverse, slope = -down * inverse;
+    if (inverse < 0) std::swap(a, b);
+    lo_[i] = a;
+    hi_[i] = b;
+    loStep_[i] = hiStep_[i] = slope;
+  }
+
+  double lo_[2] = {-1e7, -1e7}, hi_[2] = {1e7, 1e7}, loStep_[2] = {0, 0}, hiStep_[2] = {0, 0};
+  int rowFrom_ = -10000000, rowTo_ = 10000000;
+};
+
+}  // namespace
 
 void DrawQueue::AddCopy(const Clip& clip, const affine::Picture& picture, int x, int y, int opaqueInset,
                         int opaqueBand) {
@@ -24,7 +117,8 @@ void DrawQueue::AddCopy(const Clip& clip, const affine::Picture& picture, int x,
 }
 
 void DrawQueue::AddTurned(const Clip& clip, const affine::Picture& picture, float originX, float originY,
-                          float sAxisX, float sAxisY, float tAxisX, float tAxisY, bool smooth, int opaqueInset) {
+                          float sAxisX, float sAxisY, float tAxisX, float tAxisY, bool smooth, int opaqueInset,
+                          int opaqueBand) {
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
   Item it{Item::Turned};
   it.clip = clip;
@@ -37,6 +131,7 @@ void DrawQueue::AddTurned(const Clip& clip, const affine::Picture& picture, floa
   it.tAxisY = tAxisY;
   it.smooth = smooth;
   it.opaqueInset = opaqueInset;
+  it.opaqueBand = opaqueBand;
   items_.push_back(it);
 }
 
@@ -202,27 +297,51 @@ void DrawQueue::Hide(Item& it, int height, bool below) {
   const int k = it.opaqueInset;
   if (it.kind == Item::Turned) {
     const int w = it.picture.width, h = it.picture.height;
+    const Inverse inverse(it.originX, it.originY, it.sAxisX, it.sAxisY, it.tAxisX, it.tAxisY);
+    // The drawing steps along a row in 16.16 fixed point from the row's pixel
+    // 0: its texel points stray from the exact ones by at most this much.
+    const double slack = (2 + 0.5 * std::max(std::abs(c.x0), std::abs(c.x1))) / 65536.0;
+    const TexelRect whole(inverse, -slack, w + slack, -slack, h + slack);
+    // A pixel is stored opaque where every texel its sample reads is opaque:
+    // the nearest one, or (smooth) the four around the point, half a texel
+    // either way. Opaque texels: the picture less its inset, and the rows of
+    // its band from edge to edge.
+    const double reach = (it.smooth ? 0.5 : 0) + slack;
+    const bool covers = below && k >= 0;
+    const int band = covers && k > 0 ? it.opaqueBand : -1;
+    const TexelRect inner = covers ? TexelRect(inverse, k + reach, w - k - reach, k + reach, h - k - reach) : TexelRect();
+    const TexelRect across =
+        band >= 0 ? TexelRect(inverse, reach, w - reach, band + reach, h - band - reach) : TexelRect();
     int holder = Holder(y0);
     for (int y = y0; y < y1; ++y) {
       if (!shares_[static_cast<size_t>(y)]) holder = y;
-      int a, b;
+      int a = 0, b = 0;
       // A pixel of slack either side for the drawing's own rounding.
-      if (m->Columns(y, 0, w, 0, h, a, b))
+      if (whole.Columns(y, a, b))
         visible(y, y + 1, holder, a - 1, b + 1);
       else
         visible(y, y + 1, holder, 0, 0);
-      // A texel in from the opaque part (the smooth sampling reaches half a
-      // texel out) and a pixel in from where it lands.
-      if (below && k >= 0 && m->Columns(y, k + 1, w - k - 1, k + 1, h - k - 1, a, b)) {
-        a = std::max(a + 1, c.x0);
-        b = std::min(b - 1, c.x1);
-        if (a < b) {
-          Own(y + 1);
-          Own(y);
-          holder = y;
-          Cover(y, a, b);
-        }
+      if (!covers) continue;
+      int a2 = 0, b2 = 0;
+      bool one = inner.Columns(y, a, b) && (a = std::max(a, c.x0)) < (b = std::min(b, c.x1));
+      bool two = band >= 0 && across.Columns(y, a2, b2) && (a2 = std::max(a2, c.x0)) < (b2 = std::min(b2, c.x1));
+      if (one && two && a <= b2 && a2 <= b) {
+        // They meet (the middle rows): one run.
+        a = std::min(a, a2);
+        b = std::max(b, b2);
+        two = false;
+      } else if (!one && two) {
+        a = a2;
+        b = b2;
+        one = true;
+        two = false;
       }
+      if (!one) continue;
+      Own(y + 1);
+      Own(y);
+      holder = y;
+      Cover(y, a, b);
+      if (two) Cover(y, a2, b2);
     }
   } else {
     // Every row asks for the same columns: rows that share their runs show

@@ -39,9 +39,10 @@ class DrawQueue {
   // are opaque (see OpaqueBand in SdlRenderer.cpp).
   void AddCopy(const Clip& clip, const affine::Picture& picture, int x, int y, int opaqueInset,
                int opaqueBand = -1);
-  // `picture` under an affine mapping (see affine::Draw).
+  // `picture` under an affine mapping (see affine::Draw); `opaqueBand` as
+  // for AddCopy.
   void AddTurned(const Clip& clip, const affine::Picture& picture, float originX, float originY, float sAxisX,
-                 float sAxisY, float tAxisX, float tAxisY, bool smooth, int opaqueInset);
+                 float sAxisY, float tAxisX, float tAxisY, bool smooth, int opaqueInset, int opaqueBand = -1);
   // `picture` stretched to w x h (and tinted, see Stretch) with its top-left
   // pixel at (x, y); `opaqueInset` that of the stretched picture.
   void AddScaled(const Clip& clip, const affine::Picture& picture, int x, int y, int w, int h, std::uint32_t tint,

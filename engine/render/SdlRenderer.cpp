@@ -989,7 +989,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   const float lenU = std::hypot(axisU.x, axisU.y), lenV = std::hypot(axisV.x, axisV.y);
   SDL_Texture* native = tex->Native();
   int texW = tex->Width(), texH = tex->Height();
-  int nativeInset = tex->Opaque() ? 0 : tex->Inset();
+  int nativeInset = tex->Opaque() ? 0 : tex->Inset(), nativeBand = tex->Opaque() ? -1 : tex->Band();
   {
     float factor = std::max(lenU / texW, lenV / texH);
     int level = 0;
@@ -1003,6 +1003,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
         texW = l->w;
         texH = l->h;
         nativeInset = l->inset;
+        nativeBand = l->band;
       }
   }
   SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)), 0, 0};
@@ -1015,10 +1016,11 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
   SDL_Texture* use = native;
   SDL_Rect from = src;
   bool temporary = false;
-  int inset = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH ? nativeInset : -1;
+  const bool whole = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH;
+  int inset = whole ? nativeInset : -1, band = whole ? nativeBand : -1;
   if ((w != src.w || h != src.h || key != 0xFFFFFFFFu) &&
       (key != 0xFFFFFFFFu || !SampleDirectly({native, key, src.x, src.y, src.w, src.h, w, h}, Again::InTheNextFrame))) {
-    SDL_Texture* copy = PreparedCopy(native, src, w, h, key, temporary, inset);
+    SDL_Texture* copy = PreparedCopy(native, src, w, h, key, temporary, inset, &band);
     if (!copy) return false;
     use = copy;
     from = {0, 0, w, h};
@@ -1048,7 +1050,7 @@ bool SdlRenderer::DrawQuadAffine(const SdlTexture* tex, const Vertex* v, const i
     const Vec2 corner{origin.x + su0 * axisU.x + sv0 * axisV.x, origin.y + su0 * axisU.y + sv0 * axisV.y};
     queue_.AddTurned({bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h}, picture, corner.x, corner.y,
                       axisU.x * stepU, axisU.y * stepU, axisV.x * stepV, axisV.y * stepV,
-                      use == native && (from.w != w || from.h != h), inset);
+                      use == native && (from.w != w || from.h != h), inset, band);
   }
   if (temporary) Retire(use);
   ++frameCalls_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/DrawQueue.h"
+#include "engine/render/PixelCopy.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareCopy.h"
 
@@ -197,6 +198,132 @@ TEST(DrawQueue, CoveredPartsAreLeftOut) {
   q.Draw(px.data(), S, S);
   // Below the squares the fill shows across the whole row again.
   for (int x = 0; x < S; x += 5) EXPECT_EQ(px[static_cast<size_t>(30) * S + x], 0xFF808080u) << x << ",30";
+}
+
+// A card as the real ones are: opaque straight edges, round corners whose
+// outer texels are anti-aliased; or (`rim`) a see-through rim all round as
+// well, two texels wide. Colours vary with the texel.
+std::vector<std::uint32_t> RoundCard(int w, int h, int radius, bool rim, int seed) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Distance of the texel centre past the corner's circle.
+      const double cx = std::clamp(x + 0.5, 1.0 * radius, 1.0 * w - radius);
+      const double cy = std::clamp(y + 0.5, 1.0 * radius, 1.0 * h - radius);
+      const double out = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - (radius - 0.5);
+      std::uint32_t alpha = out <= 0 ? 255 : out >= 1 ? 0 : static_cast<std::uint32_t>(255 * (1 - out));
+      if (rim && std::min({x, y, w - 1 - x, h - 1 - y}) < 2) alpha = alpha * 3 / 5;
+      px[static_cast<size_t>(y) * w + x] = (alpha << 24) | static_cast<std::uint32_t>(((seed * 70 + x * 9) & 0xFF) << 16 |
+                                                                                     ((y * 7 + seed * 40) & 0xFF) << 8 |
+                                                                                     ((x * y + seed) & 0xFF));
+    }
+  return px;
+}
+
+// The tightest claims a picture allows (what the renderer works out for its
+// pictures): the narrowest border past which every texel is opaque (-1:
+// none), and the fewest rows at top and bottom past which whole rows are.
+int TightInset(const affine::Picture& p) {
+  for (int k = 0; 2 * k < std::min(p.width, p.height); ++k) {
+    bool all = true;
+    for (int y = k; y < p.height - k && all; ++y)
+      for (int x = k; x < p.width - k && all; ++x) all = p.pixels[y * p.stride + x] >> 24 == 255;
+    if (all) return k;
+  }
+  return -1;
+}
+int TightBand(const affine::Picture& p) {
+  for (int band = 0; 2 * band < p.height; ++band) {
+    bool all = true;
+    for (int y = band; y < p.height - band && all; ++y)
+      for (int x = 0; x < p.width && all; ++x) all = p.pixels[y * p.stride + x] >> 24 == 255;
+    if (all) return band;
+  }
+  return -1;
+}
+
+// Turned opaque cards over a see-through dim, a lower card and a
+// background, under the mask of a won table: what the queue draws, leaving
+// out what the turned cards cover, is pixel for pixel what drawing every
+// picture whole in order gives. The cards are turned by small and large
+// angles and by exact quarter and half turns, magnified up to eight times
+// (partly off the target), shrunk, sampled smoothly or to the nearest
+// texel, clipped or not; the top two overlap, so that corners and edges lie
+// over a card and over the dim.
+TEST(DrawQueue, TurnedOpaqueCardsLeaveOutOnlyWhatTheyHide) {
+  constexpr int T = 128;
+  const std::vector<std::uint32_t> round = RoundCard(23, 33, 5, false, 1), rimmed = RoundCard(26, 18, 4, true, 2);
+  std::vector<std::uint32_t> ground(static_cast<size_t>(T) * T);
+  for (int i = 0; i < T * T; ++i) ground[static_cast<size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>((i * 2654435761u) >> 8);
+  const affine::Picture pictures[2] = {{round.data(), 23, 23, 33}, {rimmed.data(), 26, 26, 18}};
+  const affine::Picture back{ground.data(), T, T, T};
+  const int insets[2] = {TightInset(pictures[0]), TightInset(pictures[1])};
+  const int bands[2] = {TightBand(pictures[0]), TightBand(pictures[1])};
+  ASSERT_GT(insets[0], 0);
+  ASSERT_GT(bands[0], insets[0]) << "the round card is opaque from edge to edge between its corners";
+  ASSERT_GT(insets[1], 0);
+  ASSERT_EQ(bands[1], -1) << "the rimmed card is not";
+
+  struct Placed {
+    int picture;
+    float cx, cy, scale, degrees;
+  };
+  // Texel corner (0, 0) where the centre and turn put it (y down).
+  auto axes = [&](const Placed& p, float out[6]) {
+    const affine::Picture& pic = pictures[p.picture];
+    const float r = p.degrees * 3.14159265358979f / 180, c = std::cos(r) * p.scale, s = std::sin(r) * p.scale;
+    out[2] = c, out[3] = s, out[4] = -s, out[5] = c;
+    out[0] = p.cx - pic.width / 2.f * out[2] - pic.height / 2.f * out[4];
+    out[1] = p.cy - pic.width / 2.f * out[3] - pic.height / 2.f * out[5];
+  };
+  const float angles[] = {0.4f, 7, 33, 90, 180, 270, -121.5f};
+  const float scales[] = {0.62f, 1.26f, 3.1f, 8};
+  const float places[][2] = {{64.3f, 61.7f}, {100.6f, 20.2f}, {12.5f, 118.25f}};
+  const DrawQueue::Clip all{0, 0, T, T}, part{9, 17, 111, 97};
+  std::int64_t covered = 0;
+  int scene = 0;
+  for (float degrees : angles)
+    for (float scale : scales)
+      for (int smooth = 0; smooth < 2; ++smooth, ++scene) {
+        const DrawQueue::Clip clip = scene % 3 == 2 ? part : all;
+        const float* at = places[scene % 3];
+        const Placed top[2] = {{scene % 2, at[0], at[1], scale, degrees},
+                               {(scene + 1) % 2, at[0] + 4.5f * scale, at[1] - 3.25f * scale, scale, degrees + 90}};
+        const Placed lower{1, 70.5f, 58.5f, 1.5f, 21};
+        std::vector<std::uint32_t> got(ground.size(), 0xFF102030u), want = got;
+        const affine::Target target{want.data(), T, 0, 0, T, T}, clipped{want.data(), T, clip.x0, clip.y0, clip.x1, clip.y1};
+        DrawQueue q;
+        // The background, a dim, a lower card upright and one turned.
+        q.AddCopy(all, back, 0, 0, 0);
+        for (int y = 0; y < T; ++y) pixels::CopyPart(target, back, 0, 0, 0, y, 0, T);
+        q.AddFill(all, 0, 0, T, T, 0x60000010u);
+        pixels::Fill(target, 0, 0, T, T, 0x60000010u);
+        q.AddCopy(clip, pictures[0], 40, 30, insets[0], bands[0]);
+        for (int y = 30; y < 63; ++y) pixels::CopyPart(clipped, pictures[0], 40, 30, -1, y, 40, 63);
+        float a[6];
+        axes(lower, a);
+        q.AddTurned(all, pictures[lower.picture], a[0], a[1], a[2], a[3], a[4], a[5], smooth != 0,
+                    insets[lower.picture], bands[lower.picture]);
+        affine::Draw(target, pictures[lower.picture], a[0], a[1], a[2], a[3], a[4], a[5], smooth != 0);
+        for (const Placed& p : top) {
+          axes(p, a);
+          q.AddTurned(clip, pictures[p.picture], a[0], a[1], a[2], a[3], a[4], a[5], smooth != 0, insets[p.picture],
+                      bands[p.picture]);
+          affine::Draw(clipped, pictures[p.picture], a[0], a[1], a[2], a[3], a[4], a[5], smooth != 0);
+        }
+        // The mask over everything.
+        q.AddFill(all, 0, 0, T, T, 0x26000000u);
+        pixels::Fill(target, 0, 0, T, T, 0x26000000u);
+        q.Draw(got.data(), T, T);
+        covered += q.PixelsCovered();
+        int wrong = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+          if (got[i] != want[i] && wrong++ < 3)
+            ADD_FAILURE() << degrees << " degrees, scale " << scale << (smooth ? " smooth" : "") << ", pixel " << i % T
+                          << "," << i / T << ": " << std::hex << got[i] << " instead of " << want[i];
+        EXPECT_EQ(wrong, 0) << degrees << " degrees, scale " << scale << (smooth ? " smooth" : "");
+      }
+  EXPECT_GT(covered, scene * T * T / 4) << "the turned cards hide much of what lies below them";
 }
 
 // Every pixel of a card copied through the queue (alone, and partly under
