@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/AffineQuadWide.h"
 #include "engine/render/Div255.h"
 
 namespace engine::affine {
@@ -87,7 +88,9 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
          (((src >> 8) & 0xFF) + Div255(((dst >> 8) & 0xFF) * ia)) << 8 | ((src & 0xFF) + Div255((dst & 0xFF) * ia));
 }
 
-#if defined(__SSE2__)
+// Strides and heights up to this keep texel offsets within 16-bit products.
+constexpr std::ptrdiff_t kWideLimit = 32767;
+
 // Steps k (from 0) at which start + k * step lies in [from, to), whole
 // numbers throughout; narrows [lo, hi).
 void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64_t to, std::int64_t& lo,
@@ -116,9 +119,7 @@ void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64
   if (hi < lo) hi = lo;
 }
 
-// Strides and heights up to this keep texel offsets within 16-bit products.
-constexpr std::ptrdiff_t kWideLimit = 32767;
-
+#if defined(__SSE2__)
 // Smooth sampling of four neighbouring pixels of a row at once, the same
 // sums and truncations as LerpOpaque for each: two pixels share a register,
 // their top-left texels side by side, and so on.
@@ -204,6 +205,20 @@ class WideRow {
 
 }  // namespace
 
+Level BestLevel() {
+  static const Level best = [] {
+#if QUENBY_AFFINE_AVX2
+    if (wide::HasAvx2()) return Level::Avx2;
+#endif
+#if defined(__SSE2__)
+    return Level::Sse2;
+#else
+    return Level::Plain;
+#endif
+  }();
+  return best;
+}
+
 Mapping::Mapping(const Picture& picture, float originX, float originY, float sAxisX, float sAxisY, float tAxisX,
                  float tAxisY)
     : picture_(picture), originX_(originX), originY_(originY) {
@@ -264,7 +279,7 @@ bool Mapping::Columns(int y, double s0, double s1, double t0, double t1, int& x0
   return x0 < x1;
 }
 
-void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const {
+void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, [[maybe_unused]] Level level) const {
   const Picture& picture = picture_;
   const int w = picture.width, h = picture.height;
   const double dsdx = dsdx_, dtdx = dtdx_, dsdy = dsdy_, dtdy = dtdy_;
@@ -331,11 +346,24 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth) 
         else if (a != 0)
           out[i] = Over(p, out[i]);
       };
+      [[maybe_unused]] const bool fits = stride <= kWideLimit && h <= kWideLimit;
+#if QUENBY_AFFINE_AVX2
+      // Eight pixels at a time throughout.
+      if (level == Level::Avx2 && fits && hi - lo >= 8) {
+        // The pixels whose four texels all lie inside the picture: a run.
+        std::int64_t from = 0, to = hi - lo;
+        Within(s, stepS, 32768, static_cast<std::int64_t>(lastX) * 65536 + 32768, from, to);
+        Within(t, stepT, 32768, static_cast<std::int64_t>(lastY) * 65536 + 32768, from, to);
+        wide::SmoothRowAvx2({picture.pixels, stride, w, h, s, t, stepS, stepT, out + lo, hi - lo,
+                             static_cast<int>(from), static_cast<int>(to)});
+        return;
+      }
+#endif
       int i = lo;
 #if defined(__SSE2__)
       // Four pixels at a time where all their texels lie inside the picture
       // and are opaque (the inside of a card); the rest one at a time.
-      if (stride <= kWideLimit && h <= kWideLimit && hi - lo >= 4) {
+      if (level >= Level::Sse2 && fits && hi - lo >= 4) {
         // The pixels whose four texels all lie inside the picture: a run.
         std::int64_t from = 0, to = hi - lo;
         Within(s, stepS, 32768, static_cast<std::int64_t>(lastX) * 65536 + 32768, from, to);

@@ -24,11 +24,17 @@ struct Picture {
   int width, height;
 };
 
+// The widest smooth sampling a processor can take: one pixel at a time,
+// four (SSE2) or eight (AVX2). Each gives exactly the same pixels.
+enum class Level { Plain, Sse2, Avx2 };
+// The widest of this processor and build, found once.
+Level BestLevel();
+
 // Texel corner (s, t) of `picture` lands on target point origin + s * sAxis +
 // t * tAxis (pixels, y down). `smooth` samples between the four nearest
 // texels (for a picture drawn at up to twice or half its size on the fly);
-// with SSE2 four pixels at a time where all their texels are opaque and
-// inside the picture, with exactly the sums of the one-pixel path.
+// several pixels at a time at the processor's best level, with exactly the
+// sums of the one-pixel path.
 void Draw(const Target& target, const Picture& picture, float originX, float originY, float sAxisX,
           float sAxisY, float tAxisX, float tAxisY, bool smooth = false);
 
@@ -47,7 +53,11 @@ class Mapping {
   // rectangle [s0, s1) x [t0, t1); false when none.
   bool Columns(int y, double s0, double s1, double t0, double t1, int& x0, int& x1) const;
   // Row y between columns x0 and x1 (within the target's rectangle).
-  void DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const;
+  void DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const {
+    DrawRow(target, y, x0, x1, smooth, BestLevel());
+  }
+  // The same with smooth sampling at most `level` wide.
+  void DrawRow(const Target& target, int y, int x0, int x1, bool smooth, Level level) const;
 
  private:
   Picture picture_;

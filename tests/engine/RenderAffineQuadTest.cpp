@@ -1,9 +1,10 @@
 // The turned-picture rasteriser samples a smooth (magnified or new-size)
-// picture several pixels at a time where the texels under them are opaque and
-// inside the picture, one at a time elsewhere. A row drawn in one piece must
-// give exactly the pixels of the same row drawn a pixel at a time (which never
-// takes the wide path), for every scale, turn, sub-pixel offset, clip and
-// alpha, and with the picture partly off the target.
+// picture several pixels at a time: four (SSE2) where the texels under them
+// are opaque and inside the picture, one at a time elsewhere, or eight (AVX2)
+// throughout. At every level the machine has, a row drawn in one piece or in
+// parts must give exactly the pixels of the same row drawn a pixel at a time
+// (which never takes a wide path), for every scale, turn, sub-pixel offset,
+// clip and alpha, and with the picture partly off the target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,17 +54,29 @@ std::vector<std::uint32_t> Background() {
   return px;
 }
 
+// The levels this machine can run, each forced in turn.
+std::vector<Level> Levels() {
+  std::vector<Level> levels{Level::Plain};
+  if (BestLevel() >= Level::Sse2) levels.push_back(Level::Sse2);
+  if (BestLevel() >= Level::Avx2) levels.push_back(Level::Avx2);
+  return levels;
+}
+
+const char* Name(Level level) {
+  return level == Level::Avx2 ? "AVX2" : level == Level::Sse2 ? "SSE2" : "plain";
+}
+
 struct Case {
   float scale, degrees, dx, dy;  // picture size factor, turn, sub-pixel offset of its centre
   float cx, cy;                  // centre on the target
   bool mirrored;
 };
 
-TEST(AffineQuadSmooth, RowsDrawnWholeMatchRowsDrawnAPixelAtATime) {
+TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnAPixelAtATimeAtEveryLevel) {
   const std::vector<std::uint32_t> withHoles = Picture(true), opaque = Picture(false);
   std::vector<Case> cases;
-  for (float scale : {1.f, 1.37f, 2.f, 3.5f, 8.f, 0.62f})
-    for (float degrees : {0.f, 7.f, 33.f, 90.f, 195.f})
+  for (float scale : {0.5f, 0.62f, 1.f, 1.37f, 2.f, 3.5f, 8.f})
+    for (float degrees : {0.f, 1.5f, 7.f, 33.f, 45.f, 90.f, 180.f, 195.f})
       for (int offset = 0; offset < 3; ++offset) {
         const float sub[3] = {0.f, 0.25f, 0.61f};
         cases.push_back({scale, degrees, sub[offset], sub[(offset + 1) % 3], 110, 85, offset == 2});
@@ -72,52 +85,73 @@ TEST(AffineQuadSmooth, RowsDrawnWholeMatchRowsDrawnAPixelAtATime) {
   for (float degrees : {0.f, 21.f})
     for (const auto& [x, y] : {std::pair<float, float>{0, 85}, {kW, 40}, {60, -8}, {150, kH + 5}})
       cases.push_back({4.f, degrees, 0.3f, 0.7f, x, y, false});
+  // Row parts of every length around the eight- and four-pixel groups.
+  const int parts[] = {1, 9, 3, 8, 13, 4, 17, 7, 2, 16, 5, 11, 6, 24, 10};
 
   const Target clips[2] = {{nullptr, kW, 0, 0, kW, kH}, {nullptr, kW, 13, 9, 181, 140}};
+  const std::vector<Level> levels = Levels();
   int wideRows = 0;
   for (const Case& cs : cases)
     for (const Target& clip : clips)
-    for (const std::vector<std::uint32_t>* pic : {&withHoles, &opaque}) {
-      const affine::Picture picture{pic->data() + kMargin * kPicStride, kPicStride, kPicW, kPicH};
-      const float rad = cs.degrees * 3.14159265f / 180, co = std::cos(rad), si = std::sin(rad);
-      const float m = cs.mirrored ? -1.f : 1.f;
-      const float sx = co * cs.scale * m, sy = si * cs.scale * m, tx = -si * cs.scale, ty = co * cs.scale;
-      // Centre of the picture at (cx + dx, cy + dy).
-      const float ox = cs.cx + cs.dx - (kPicW / 2.f) * sx - (kPicH / 2.f) * tx;
-      const float oy = cs.cy + cs.dy - (kPicW / 2.f) * sy - (kPicH / 2.f) * ty;
-      const Mapping mapping(picture, ox, oy, sx, sy, tx, ty);
-      ASSERT_TRUE(mapping.Drawable());
-      std::vector<std::uint32_t> whole = Background(), single = Background();
-      const std::vector<std::uint32_t> before = whole;
-      Target wt = clip, st = clip;
-      wt.pixels = whole.data();
-      st.pixels = single.data();
-      int x0, y0, x1, y1;
-      ASSERT_TRUE(mapping.Bounds(clip, x0, y0, x1, y1));
-      for (int y = y0; y < y1; ++y) {
-        mapping.DrawRow(wt, y, x0, x1, true);
-        for (int x = x0; x < x1; ++x) mapping.DrawRow(st, y, x, x + 1, true);
-        if (x1 - x0 >= 4) ++wideRows;
+      for (const std::vector<std::uint32_t>* pic : {&withHoles, &opaque}) {
+        const affine::Picture picture{pic->data() + kMargin * kPicStride, kPicStride, kPicW, kPicH};
+        const float rad = cs.degrees * 3.14159265f / 180, co = std::cos(rad), si = std::sin(rad);
+        const float m = cs.mirrored ? -1.f : 1.f;
+        const float sx = co * cs.scale * m, sy = si * cs.scale * m, tx = -si * cs.scale, ty = co * cs.scale;
+        // Centre of the picture at (cx + dx, cy + dy).
+        const float ox = cs.cx + cs.dx - (kPicW / 2.f) * sx - (kPicH / 2.f) * tx;
+        const float oy = cs.cy + cs.dy - (kPicW / 2.f) * sy - (kPicH / 2.f) * ty;
+        const Mapping mapping(picture, ox, oy, sx, sy, tx, ty);
+        ASSERT_TRUE(mapping.Drawable());
+        const std::vector<std::uint32_t> before = Background();
+        std::vector<std::uint32_t> single = before;
+        Target st = clip;
+        st.pixels = single.data();
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(mapping.Bounds(clip, x0, y0, x1, y1));
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) mapping.DrawRow(st, y, x, x + 1, true);
+        for (const Level level : levels)
+          for (const bool inParts : {false, true}) {
+            std::vector<std::uint32_t> drawn = before;
+            Target dt = clip;
+            dt.pixels = drawn.data();
+            size_t part = static_cast<size_t>(y0);
+            for (int y = y0; y < y1; ++y) {
+              if (!inParts) {
+                mapping.DrawRow(dt, y, x0, x1, true, level);
+              } else {
+                for (int x = x0; x < x1; ++part) {
+                  const int end = std::min(x1, x + parts[part % std::size(parts)]);
+                  mapping.DrawRow(dt, y, x, end, true, level);
+                  x = end;
+                }
+              }
+              if (x1 - x0 >= 8) ++wideRows;
+            }
+            std::ostringstream what;
+            what << Name(level) << (inParts ? " in parts" : " whole") << ": scale " << cs.scale << " turn "
+                 << cs.degrees << " offset " << cs.dx << "," << cs.dy << " at " << cs.cx << "," << cs.cy
+                 << (cs.mirrored ? " mirrored" : "") << " clip " << clip.x0 << "," << clip.y0
+                 << (pic == &opaque ? " opaque" : " with holes");
+            int wrong = 0, changed = 0;
+            for (int y = 0; y < kH; ++y)
+              for (int x = 0; x < kW; ++x) {
+                const size_t i = static_cast<size_t>(y) * kW + x;
+                if (drawn[i] != before[i]) ++changed;
+                const bool outside = x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1;
+                if (outside && drawn[i] != before[i] && wrong++ < 3)
+                  ADD_FAILURE() << what.str() << ": drawn outside the clip at " << x << "," << y;
+                if (drawn[i] != single[i] && wrong++ < 3)
+                  ADD_FAILURE() << what.str() << ": pixel " << x << "," << y << " is " << std::hex << drawn[i]
+                                << ", " << single[i] << " a pixel at a time";
+              }
+            EXPECT_EQ(wrong, 0) << what.str();
+            EXPECT_GT(changed, 200) << what.str() << ": the picture lies on the target";
+          }
       }
-      std::ostringstream what;
-      what << "scale " << cs.scale << " turn " << cs.degrees << " offset " << cs.dx << "," << cs.dy << " at "
-           << cs.cx << "," << cs.cy << (cs.mirrored ? " mirrored" : "") << " clip " << clip.x0 << "," << clip.y0
-           << (pic == &opaque ? " opaque" : " with holes");
-      int wrong = 0, drawn = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          const size_t i = static_cast<size_t>(y) * kW + x;
-          if (whole[i] != before[i]) ++drawn;
-          const bool outside = x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1;
-          if (outside && whole[i] != before[i] && wrong++ < 3) ADD_FAILURE() << what.str() << ": drawn outside the clip at " << x << "," << y;
-          if (whole[i] != single[i] && wrong++ < 3)
-            ADD_FAILURE() << what.str() << ": pixel " << x << "," << y << " is " << std::hex << whole[i]
-                          << " drawn in one row, " << single[i] << " a pixel at a time";
-        }
-      EXPECT_EQ(wrong, 0) << what.str();
-      EXPECT_GT(drawn, 200) << what.str() << ": the picture lies on the target";
-    }
   EXPECT_GT(wideRows, 1000);
+  if (BestLevel() != Level::Avx2) GTEST_LOG_(INFO) << "no AVX2 on this machine: its eight-pixel rows went untried";
 }
 
 // Drawn at the texels' own spacing upright, the smooth sampler lands on texel
