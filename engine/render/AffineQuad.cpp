@@ -26,6 +26,21 @@ inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst) {
   return (outA << 24) | (r << 16) | (g << 8) | b;
 }
 
+// Floor and ceiling of a value well within int's range, without a library
+// call (every row part works out a few).
+inline int FloorInt(double v) {
+  const int i = static_cast<int>(v);
+  return i - (i > v);
+}
+inline int CeilInt(double v) {
+  const int i = static_cast<int>(v);
+  return i + (i < v);
+}
+inline std::int64_t Floor64(double v) {
+  const auto i = static_cast<std::int64_t>(v);
+  return i - (static_cast<double>(i) > v);
+}
+
 // Narrows [lo, hi) (pixel steps along a row) to the steps where
 // start + i * step lies in [0, limit); a step or two of slack either side is
 // left to the per-pixel test.
@@ -37,9 +52,13 @@ void Narrow(double start, double step, double inverse, double limit, int& lo, in
   }
   double a = (0 - start) * inverse, b = (limit - start) * inverse;
   if (a > b) std::swap(a, b);
-  const double from = std::floor(a) - 1, to = std::ceil(b) + 1;
-  if (from > lo) lo = static_cast<int>(std::min<double>(from, hi));
-  if (to < hi) hi = static_cast<int>(std::max<double>(to, lo));
+  // Far beyond the row narrows it to nothing (or not at all); not a number
+  // leaves it as it is.
+  a = a >= -1e9 ? std::min(a, 1e9) : -1e9;
+  b = b <= 1e9 ? std::max(b, -1e9) : 1e9;
+  const int from = FloorInt(a) - 1, to = CeilInt(b) + 1;
+  if (from > lo) lo = std::min(from, hi);
+  if (to < hi) hi = std::max(to, lo);
 }
 
 // a * (256 - f) + b * f over two 8-bit channels held 16 bits apart.
@@ -91,6 +110,7 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
 // Strides and heights up to this keep texel offsets within 16-bit products.
 constexpr std::ptrdiff_t kWideLimit = 32767;
 
+#if defined(__SSE2__)
 // Steps k (from 0) at which start + k * step lies in [from, to), whole
 // numbers throughout; narrows [lo, hi).
 void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64_t to, std::int64_t& lo,
@@ -119,7 +139,6 @@ void Within(std::int64_t start, std::int64_t step, std::int64_t from, std::int64
   if (hi < lo) hi = lo;
 }
 
-#if defined(__SSE2__)
 // Smooth sampling of four neighbouring pixels of a row at once, the same
 // sums and truncations as LerpOpaque for each: two pixels share a register,
 // their top-left texels side by side, and so on.
@@ -274,8 +293,8 @@ bool Mapping::Columns(int y, double s0, double s1, double t0, double t1, int& x0
   limit(sx, dsdx_, inverseS_, s0, s1);
   limit(tx, dtdx_, inverseT_, t0, t1);
   if (lo > hi) return false;
-  x0 = static_cast<int>(std::ceil(std::max(lo, -1e7)));
-  x1 = static_cast<int>(std::floor(std::min(hi, 1e7))) + 1;
+  x0 = CeilInt(std::max(lo, -1e7));
+  x1 = FloorInt(std::min(hi, 1e7)) + 1;
   return x0 < x1;
 }
 
@@ -298,8 +317,7 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
     if (lo >= hi) return;
     // Fixed point with a floor that also holds below zero (the per-pixel
     // test throws those texels out).
-    const auto sFix = static_cast<std::int64_t>(std::floor(sRow * kOne));
-    const auto tFix = static_cast<std::int64_t>(std::floor(tRow * kOne));
+    const std::int64_t sFix = Floor64(sRow * kOne), tFix = Floor64(tRow * kOne);
     std::int32_t s = static_cast<std::int32_t>(sFix + static_cast<std::int64_t>(x0 + lo) * stepS);
     std::int32_t t = static_cast<std::int32_t>(tFix + static_cast<std::int64_t>(x0 + lo) * stepT);
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
@@ -350,12 +368,7 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
 #if QUENBY_AFFINE_AVX2
       // Eight pixels at a time throughout.
       if (level == Level::Avx2 && fits && hi - lo >= 8) {
-        // The pixels whose four texels all lie inside the picture: a run.
-        std::int64_t from = 0, to = hi - lo;
-        Within(s, stepS, 32768, static_cast<std::int64_t>(lastX) * 65536 + 32768, from, to);
-        Within(t, stepT, 32768, static_cast<std::int64_t>(lastY) * 65536 + 32768, from, to);
-        wide::SmoothRowAvx2({picture.pixels, stride, w, h, s, t, stepS, stepT, out + lo, hi - lo,
-                             static_cast<int>(from), static_cast<int>(to)});
+        wide::SmoothRowAvx2({picture.pixels, stride, w, h, s, t, stepS, stepT, out + lo, hi - lo});
         return;
       }
 #endif

@@ -54,13 +54,14 @@ class Mapping {
   bool Columns(int y, double s0, double s1, double t0, double t1, int& x0, int& x1) const;
   // Row y between columns x0 and x1 (within the target's rectangle).
   void DrawRow(const Target& target, int y, int x0, int x1, bool smooth) const {
-    DrawRow(target, y, x0, x1, smooth, BestLevel());
+    DrawRow(target, y, x0, x1, smooth, level_);
   }
   // The same with smooth sampling at most `level` wide.
   void DrawRow(const Target& target, int y, int x0, int x1, bool smooth, Level level) const;
 
  private:
   Picture picture_;
+  Level level_ = BestLevel();
   double originX_, originY_, dsdx_ = 0, dtdx_ = 0, dsdy_ = 0, dtdy_ = 0;
   // Along a row: the texel steps in 16.16 and their inverses (0 for none).
   std::int32_t stepS_ = 0, stepT_ = 0;

@@ -25,8 +25,6 @@ struct SmoothRun {
   std::int32_t s, t, stepS, stepT;
   std::uint32_t* out;
   int count;  // at least 8
-  // Pixels [innerFrom, innerTo) have their four texels inside the picture.
-  int innerFrom, innerTo;
 };
 
 #if QUENBY_AFFINE_AVX2
