@@ -42,6 +42,11 @@ std::string MonthTitle(int month) {
   return shell::L(key, std::to_string(month));
 }
 
+std::string MonthInDate(int month) {
+  const std::string inDate = shell::L("DailyChallenge.DateMonth" + std::to_string(month));
+  return inDate.empty() ? MonthTitle(month) : inDate;
+}
+
 std::string CupName(int level) {
   const std::string key = "MonthPanel.Cup" + std::to_string(level);
   return shell::L(key, key);

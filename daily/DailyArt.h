@@ -25,6 +25,9 @@ engine::SpritePtr DailySprite(engine::World& world, const std::string& name);
 void SetDailySprite(engine::World& world, engine::Image* image, const std::string& name);
 // "DailyChallenge.Month5" for May, localised.
 std::string MonthTitle(int month);
+// The month as it reads inside a date ("DailyChallenge.DateMonth5": "mai",
+// "мая"); the title form where a language has none of its own.
+std::string MonthInDate(int month);
 // "MonthPanel.Cup1" .. "MonthPanel.Cup3", localised.
 std::string CupName(int level);
 // The trusted time now (the device's while the clock is not synchronised).

@@ -140,7 +140,7 @@ void DailyChallengePanel::SetBars(int shown, int total) {
 
 void DailyChallengePanel::RefreshDayInfo(int day) {
   chooseTime = DateTime::FromParts(ReferDateTime.Year(), ReferDateTime.Month(), day);
-  const std::string date = shell::LF("DailyChallenge.DateShow", {daily::MonthTitle(ReferDateTime.Month()), std::to_string(day)});
+  const std::string date = shell::LF("DailyChallenge.DateShow", {daily::MonthInDate(ReferDateTime.Month()), std::to_string(day)});
   const int s = profile::PlayerData::Instance().GetDayDailyInfo(chooseTime);
   const std::string play = s != 0 ? shell::L("GameOver.Replay") : shell::L("UI.Play");
   const std::string state = shell::L(s != 0 ? "DailyChallenge.TodayComplete" : "DailyChallenge.TodayNotComplete");

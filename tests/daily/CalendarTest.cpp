@@ -53,6 +53,33 @@ TEST_F(CalendarApp, OpensOnTheServersMonthAndOnTheFirstDayOnlyDayOneIsOpen) {
   EXPECT_EQ(Calendar()["month"], "2031-03");
 }
 
+// The month heads the calendar as a title and reads inside the chosen day's
+// date as that language writes a date ("25 декабря", not "25 декабрь").
+TEST_F(CalendarApp, TheMonthIsATitleAboveAndPartOfTheDateBelow) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* date;
+  } cases[] = {{"English", "March", "March 15"},
+               {"Russian", "\u041c\u0430\u0440\u0442", "15 \u043c\u0430\u0440\u0442\u0430"},
+               {"French", "Mars", "15 mars"},
+               {"Spanish", "Marzo", "15 de marzo"},
+               {"Portuguese", "Mar\u00e7o", "15 de mar\u00e7o"},
+               {"German", "M\u00e4rz", "15. M\u00e4rz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    app_.reset();
+    shell::LanguageService::RefreshLanguage();
+    language_ = c.language;
+    MakeApp();
+    BootOn("Sat, 15 Mar 2031 09:00:00 GMT");
+    OpenCalendar();
+    const auto cal = Calendar();
+    EXPECT_EQ(cal["title"], c.title);
+    EXPECT_EQ(cal["date"], c.date);
+  }
+}
+
 TEST_F(CalendarApp, CellsShowTheirStateAndColoursAndATapSelects) {
   server.date = "Sat, 15 Mar 2031 09:00:00 GMT";
   MakeApp();

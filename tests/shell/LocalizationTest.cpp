@@ -231,7 +231,10 @@ TEST(PackagedLanguages, KeysThatTheProgramAsksForExist) {
         "MonthPanel.Cup3", "MonthPanel.CupFinish", "MonthPanel.CupNotFinish0", "MonthPanel.CupNotFinish1",
         "MonthPanel.DoingStatus0", "MonthPanel.DoingStatus1"})
     EXPECT_TRUE(ui.contains(key)) << key;
-  for (int m = 1; m <= 12; ++m) EXPECT_TRUE(ui.contains("DailyChallenge.Month" + std::to_string(m)));
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_TRUE(ui.contains("DailyChallenge.Month" + std::to_string(m)));
+    EXPECT_TRUE(ui.contains("DailyChallenge.DateMonth" + std::to_string(m)));
+  }
 }
 
 }  // namespace
