@@ -686,6 +686,11 @@ namespace {
 // With nothing animating, the world still runs this often (components that
 // watch the time, such as a clock text, see it), waiting for events between.
 constexpr int kIdleWaitMs = 100;
+// Idle ticks (about 1.5 s) before the heap's freed memory goes back to the
+// system: not at the very switch to idle, right after an animation, when
+// the player often starts the next one (a second deal, a drag) that would
+// fault the memory back in.
+constexpr int kIdleTicksBeforeTrim = 15;
 }  // namespace
 
 void Application::Impl::DrawFirstFrameAhead() {
@@ -762,8 +767,9 @@ int Application::Impl::WindowLoop() {
       RememberFirstFramePictures();
     if (quietFrames >= kQuietFramesBeforeIdle) {
       // Pictures decoded and scaled while things moved leave freed memory in
-      // the heap: it goes back to the system once, as the window turns idle.
-      if (quietFrames == kQuietFramesBeforeIdle) malloc_trim(0);
+      // the heap: it goes back to the system once the window has rested a
+      // while.
+      if (quietFrames == kQuietFramesBeforeIdle + kIdleTicksBeforeTrim) malloc_trim(0);
       // Nothing moves: sleep until an event arrives (handled at once, so input
       // is not delayed) or the idle tick is due.
       SDL_WaitEventTimeout(nullptr, kIdleWaitMs);

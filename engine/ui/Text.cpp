@@ -48,16 +48,27 @@ void Text::SetBestFit(bool on, int minSize, int maxSize) {
   dirty_ = true;
 }
 
-std::string Text::FontFile() {
+const std::string& Text::FontFile() {
   World* w = GetWorld();
   Resources* r = w ? w->FindService<Resources>() : nullptr;
-  return r ? r->FontPath(font_) : std::string();
+  if (!r) {
+    fontFile_.clear();
+    fontFileFor_ = {};
+    return fontFile_;
+  }
+  // Resolved once per font and resource folder (each frame's relayout check
+  // asks for it).
+  if (fontFileFor_.font != font_ || fontFileFor_.root != r->Root() || fontFileFor_.resources != r) {
+    fontFile_ = r->FontPath(font_);
+    fontFileFor_ = {font_, r->Root(), r};
+  }
+  return fontFile_;
 }
 
 void Text::Relayout() {
   Node* n = GetNode();
   const Rect r = n ? n->LocalRect() : Rect{};
-  const std::string file = FontFile();
+  const std::string& file = FontFile();
   if (!dirty_ && r.w == layoutWidth_ && r.h == layoutHeight_ && file == layoutFontFile_) return;
   dirty_ = false;
   linePictures_.clear();

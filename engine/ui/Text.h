@@ -57,7 +57,7 @@ class Text : public Clonable<Text, Graphic> {
   void Draw(DrawContext& ctx) override;
 
  private:
-  std::string FontFile();
+  const std::string& FontFile();
   void Relayout();
 
   std::string text_;
@@ -75,6 +75,12 @@ class Text : public Clonable<Text, Graphic> {
   float layoutWidth_ = -1, layoutHeight_ = -1;
   std::string layoutFontFile_;
   bool dirty_ = true;
+  // FontFile's answer and what it was worked out for.
+  std::string fontFile_;
+  struct {
+    std::string font, root;
+    const void* resources = nullptr;
+  } fontFileFor_;
   // The pictures of the laid-out lines as last drawn, for the renderer and
   // pixel size they were drawn with (looking each line up in the text
   // engine's cache every frame hashed its whole text). Weak: the engine's

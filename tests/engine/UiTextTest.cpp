@@ -202,6 +202,21 @@ TEST_F(TextTest, AKeptLinePictureIsDroppedWhenTheLineOrItsDrawingChanges) {
   EXPECT_EQ(now[0]->Width(), first[0]->Width());
 }
 
+// The font file is looked up again when the text's font or the resource
+// folder changes: another folder may hold another file under the same name.
+TEST_F(TextTest, FollowsItsFontToAnotherResourceFolder) {
+  text->SetText("Score 120");
+  const float latinWidth = text->PreferredWidth();
+  TempDir other;
+  other.Copy(cjk, "Fonts/arialbd.ttc");
+  other.Copy(latin, "Fonts/plain.ttf");
+  world.Service<Resources>().SetRoot(other.Path());
+  const float cjkWidth = text->PreferredWidth();
+  EXPECT_NE(cjkWidth, latinWidth);
+  text->SetFont("Fonts/plain");
+  EXPECT_EQ(text->PreferredWidth(), latinWidth);
+}
+
 TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
   text->SetText("Congratulations on a very long winning streak");
   node->SetSize({200, 60});
