@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -95,6 +96,52 @@ bool NoSoundOutput() {
   return true;
 }
 
+// The window's pixels are memory shared with the display server, which the
+// kernel hands out page by page as the first frame is drawn into them. Asked
+// for ahead, beside the drawing (the pixels themselves are left alone, so the
+// main thread may be drawing into them meanwhile).
+void PrefaultWindowSurface(SDL_Window* window) {
+#ifdef MADV_POPULATE_WRITE
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  if (!s || !s->pixels) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(s->pixels) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(s->pixels) + static_cast<uintptr_t>(s->pitch) * s->h;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)window;
+#endif
+}
+
+// The start's pictures (decoded, made textures, copied at the drawn size) come
+// from the heap's first tens of megabytes: with large pages there, where the
+// system has them, the kernel hands that memory out in a few 2 MB steps
+// instead of thousands of 4 kB ones (half the first frame's drawing here).
+// The span goes back to small pages once the start is over (before the heap is
+// trimmed at rest), so that the memory the frames no longer use is returned
+// and the kernel does not gather the rest into large pages again later.
+struct HeapSpan {
+  uintptr_t begin = 0, end = 0;
+};
+
+HeapSpan AdviseLargePagesForTheStart() {
+  constexpr size_t kBytes = 24u << 20, kLarge = 2u << 20;
+  HeapSpan span;
+  void* p = std::malloc(kBytes);
+  if (!p) return span;
+  span.begin = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(uintptr_t{kLarge} - 1);
+  span.end = (reinterpret_cast<uintptr_t>(p) + kBytes) & ~(uintptr_t{kLarge} - 1);
+  if (span.end <= span.begin || madvise(reinterpret_cast<void*>(span.begin), span.end - span.begin, MADV_HUGEPAGE) != 0)
+    span = {};
+  std::free(p);  // the block stays in the heap (see the trim threshold)
+  return span;
+}
+
+void EndLargePages(HeapSpan& span) {
+  if (span.end > span.begin) madvise(reinterpret_cast<void*>(span.begin), span.end - span.begin, MADV_NOHUGEPAGE);
+  span = {};
+}
+
 }  // namespace
 
 double MillisecondsSinceLaunch() {
@@ -143,6 +190,7 @@ struct Application::Impl : ApplicationState {
   // may draw the first frame into the renderer meanwhile, and shows it once
   // the thread is done. The window's size and density are read by then.
   std::atomic<bool> rendererReady{false};
+  HeapSpan largePages;  // see AdviseLargePagesForTheStart
   int windowPixelsW = 0, windowPixelsH = 0;
   float windowDpi = 0;
   bool attached = false;    // AttachWindow ran
@@ -312,6 +360,7 @@ bool Application::Impl::OpenWindow(std::string& why) {
     rendererReady = true;
     SDL_ShowWindow(window);
     windowShown = true;
+    PrefaultWindowSurface(window);
     return true;
   }
   if (firstFrameReady) return true;
@@ -438,6 +487,7 @@ bool Application::Start() {
   if (m.started) return true;
   m.started = true;
   if (!m.options.headless) {
+    m.largePages = AdviseLargePagesForTheStart();
     // The window first: opening it is the longest part of the start.
     m.BeginWindow();
     // Decoding the first frame's pictures (the felt alone takes ~20 ms) runs
@@ -641,6 +691,8 @@ bool Application::Impl::PollEvents() {
 
 void Application::Impl::RememberFirstFramePictures() {
   firstFrameRemembered = true;
+  // The start is over (the window rests, or a second of frames went by).
+  EndLargePages(largePages);
   const std::vector<std::string> files = sdlRenderer->LoadedFiles();
   if (files != prefetchFiles && !PicturePrefetch::WriteList(FirstFrameListFile(), files))
     Log::Warning("cannot write " + FirstFrameListFile());

@@ -187,3 +187,46 @@ TEST_F(AppWindowIdle, TheStartsPicturesAreRememberedForTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The VmFlags of the process's mappings: how many ask for large pages (hg).
+struct PageAdvice {
+  int large = 0;
+};
+PageAdvice ReadPageAdvice() {
+  std::ifstream smaps("/proc/self/smaps");
+  PageAdvice a;
+  std::string line;
+  while (std::getline(smaps, line)) {
+    if (line.rfind("VmFlags:", 0) != 0) continue;
+    const std::string flags = line.substr(8) + " ";
+    if (flags.find(" hg ") != std::string::npos) ++a.large;
+  }
+  return a;
+}
+
+}  // namespace
+
+// The heap the start's pictures come from asks for large pages while the
+// window opens and shows its first frames, and no longer once the window
+// rests (so that no large pages are made of it later).
+TEST_F(AppWindowIdle, TheStartsHeapTakesLargePagesOnlyUntilTheWindowRests) {
+  const PageAdvice before = ReadPageAdvice();
+  engine::Application app(Options(), "");
+  ASSERT_TRUE(app.Start());
+  if (app.Options().headless) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  std::vector<PageAdvice> seen;
+  app.GetWorld().RegisterScene("Still", [&](engine::World& w) {
+    w.CreateNode("Square")->AddComponent<Square>();
+    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+      seen.push_back(ReadPageAdvice());
+      if (frame == 30) w.Service<engine::AppLifecycle>().Quit();
+    });
+  });
+  EXPECT_EQ(app.Run("Still"), 0);
+  ASSERT_EQ(seen.size(), 31u);
+  if (seen[0].large == before.large) GTEST_SKIP() << "no large pages on this system";
+  EXPECT_GT(seen[0].large, before.large) << "a span of the heap, during the start";
+  EXPECT_EQ(seen[30].large, before.large) << "none once the window rested";
+}
