@@ -304,16 +304,19 @@ TEST_F(ThemeDownload, ACatalogueThatDidNotReachTheDiskIsNotCountedAsChecked) {
   const std::string firstCheck = store->GetString(keys::ThemeCheckVersionTime);
   const std::string cached = ReadFile(dataDir / "ThemeConfig");
   ASSERT_FALSE(firstCheck.empty());
-  // Three days on the host has new prices, and the catalogue's write fails
-  // (its temporary file's name is taken), as a crash before the write would.
+  // Three days on the host has new prices and thumbnails, and the
+  // catalogue's write fails (its temporary file's name is taken), as a crash
+  // before the write would; the thumbnails that follow it arrive.
   ThemeConfig c = Catalogue(server);
   c.ThemeItemList[1].Price = 999;
+  c.ThemeBgVersion = 2;
   server.Set("themeconfig", PackThemeConfig(c));
   now = now.AddDays(3);
   fs::create_directories(dataDir / "ThemeConfig.part" / "taken");
   ThemeManager* m = Make(server.ConfigBaseUrl());
   Settle();
   ASSERT_EQ(server.Requests("themeconfig"), 2);
+  EXPECT_EQ(server.Requests("themethumbs"), 2);
   ASSERT_TRUE(m->currenConfig);
   EXPECT_EQ(m->Item(1)->Price, 999) << "this run uses what arrived";
   EXPECT_EQ(ReadFile(dataDir / "ThemeConfig"), cached);
