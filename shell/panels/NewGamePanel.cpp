@@ -1,6 +1,9 @@
 #include "shell/panels/NewGamePanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -23,10 +26,48 @@
 namespace shell {
 
 using engine::Node;
+using engine::Vec3;
 
 void NewGamePanel::Awake() {
   instance_ = this;
   AutoShow = false;  // shown by the new-game button
+}
+
+void NewGamePanel::LateUpdate() {
+  if (PanelTransform && PanelTransform->ActiveSelf()) FitBetweenBarButtons();
+}
+
+void NewGamePanel::FitBetweenBarButtons() {
+  float k = 1;
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  if (page && !IsPortraitLayout(GetWorld())) {
+    // Screen boxes of the sheet (unscaled) and of each bar button with its caption.
+    auto box = [](const Node* n, float& x0, float& x1) {
+      const engine::Rect r = n->LocalRect();
+      const float a = n->LocalToWorld({r.x, r.y}).x, b = n->LocalToWorld({r.x + r.w, r.y + r.h}).x;
+      x0 = std::min(x0, std::min(a, b));
+      x1 = std::max(x1, std::max(a, b));
+    };
+    const Vec3 scale = PanelTransform->LocalScale();
+    const float unit = PanelTransform->LossyScale().x / std::max(1e-3f, scale.x);
+    const float centre = PanelTransform->LocalToWorld({0, 0}).x;
+    const float half = PanelTransform->Size().x * 0.5f * unit;
+    float room = half;
+    for (Node* button : {page->btnSetting, page->btnMoreGame, page->btnDaily, page->btnStartGame, page->btnHint,
+                         page->btnPopStep ? page->btnPopStep->GetNode() : nullptr}) {
+      if (!button || !button->ActiveInHierarchy()) continue;
+      float x0 = 1e9f, x1 = -1e9f;
+      box(button, x0, x1);
+      std::vector<engine::Text*> captions;
+      button->GetComponentsInChildren<engine::Text>(captions, false);
+      for (engine::Text* t : captions) box(t->GetNode(), x0, x1);
+      if (x1 <= centre) room = std::min(room, centre - x1);
+      else if (x0 >= centre) room = std::min(room, x0 - centre);
+    }
+    const float margin = 8 * unit;
+    if (room - margin < half) k = std::max(0.6f, (room - margin) / half);
+  }
+  if (std::fabs(PanelTransform->LocalScale().x - k) > 1e-4f) PanelTransform->SetLocalScale({k, k, 1});
 }
 
 void NewGamePanel::OnDestroy() {

@@ -47,12 +47,17 @@ class NewGamePanel : public BasePopupPanel {
   engine::Text* MoreGameText = nullptr;
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  protected:
   void LayoutFor(bool portrait) override;
 
  private:
+  // In landscape the sheet stands in the bottom bar's middle, between its two
+  // groups of buttons: narrowed to the room between them, never over a caption.
+  void FitBetweenBarButtons();
+
   static inline engine::Weak<NewGamePanel> instance_;
   bool nativeShown_ = false;
 };

@@ -9,11 +9,13 @@
 #include "ShellFixture.h"
 #include "engine/core/Node.h"
 #include "engine/screen/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "game/NewGamePage.h"
 #include "engine/ui/Text.h"
 #include "promo/panels/PromoInstall.h"
 #include "shell/PromoCalls.h"
+#include "shell/panels/NewGamePanel.h"
 #include "shell/popup/PanelComponent.h"
 
 namespace shelltest {
@@ -176,6 +178,59 @@ TEST_F(WinCoinsTurned, InFlightTheyGoOnToTheCounterOfTheNewLayout) {
   Wait(0.4f);
   EXPECT_FALSE(Coins()->ActiveSelf()) << "they landed in the time the flight had left";
   EXPECT_EQ(Coins()->AnchoredPosition(), engine::Vec2(-516, 288));
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// In landscape the new-game sheet rises in the middle of the bottom bar: in
+// every window shape its edges pass between the bar's buttons, never through
+// a caption; in portrait it keeps its full size.
+TEST_F(ShellApp, TheNewGameSheetInLandscapeCutsNoCaptionOfTheBar) {
+  Boot();
+  ASSERT_NE(Run("click NewPlayerPanel 2").find("\"ok\":true"), std::string::npos);
+  Wait(3);
+  game::NewGamePage* page = game::NewGamePage::Instance();
+  ASSERT_NE(page, nullptr);
+  using Box = std::array<float, 4>;
+  auto box = [](const engine::Node* n) {
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 a = n->LocalToWorld({r.x, r.y}), b = n->LocalToWorld({r.x + r.w, r.y + r.h});
+    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  const struct {
+    int w, h;
+  } sizes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {1920, 1080}, {720, 1280}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Run("resize " + std::to_string(size.w) + " " + std::to_string(size.h));
+    Wait(0.5f);
+    ASSERT_NE(Run("openpanel Prefabs/NewGamePanel").find("\"ok\":true"), std::string::npos);
+    Wait(0.7f);
+    engine::Node* sheet = shell::NewGamePanel::Instance()->PanelTransform;
+    const Box s = box(sheet);
+    int captions = 0;
+    for (engine::Node* button : {page->btnSetting, page->btnMoreGame, page->btnDaily, page->btnStartGame,
+                                 page->btnHint, page->btnPopStep->GetNode()}) {
+      if (!button->ActiveInHierarchy()) continue;
+      std::vector<engine::Text*> texts;
+      button->GetComponentsInChildren<engine::Text>(texts, false);
+      for (engine::Text* t : texts) {
+        const Box r = box(t->GetNode());
+        const bool meets = r[0] < s[2] && s[0] < r[2] && r[1] < s[3] && s[1] < r[3];
+        const bool inside = r[0] >= s[0] && r[2] <= s[2] && r[1] >= s[1] && r[3] <= s[3];
+        EXPECT_FALSE(meets && !inside) << t->GetText() << " lies under the sheet's edge";
+        ++captions;
+      }
+    }
+    EXPECT_GE(captions, 5);
+    if (size.w < size.h) EXPECT_FLOAT_EQ(sheet->LocalScale().x, 1.f) << "portrait keeps the full sheet";
+    Run("back");
+    Wait(0.6f);
+  }
 }
 
 }  // namespace
