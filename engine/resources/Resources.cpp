@@ -18,6 +18,9 @@ namespace {
 const std::vector<std::string> kPictureExtensions = {".png", ".jpg", ".jpeg"};
 const std::vector<std::string> kTextExtensions = {".txt", ".json", ".xml", ".bytes"};
 const std::vector<std::string> kFontExtensions = {".ttf", ".otf", ".ttc"};
+// A font packed once under another name: "Fonts/B.alias" holds "A", and
+// "Fonts/B" is then Fonts/A.ttf.
+constexpr const char* kFontAliasExtension = ".alias";
 const std::vector<std::string> kSoundExtensions = {".wav", ".ogg", ".mp3"};
 
 bool IsPicture(const fs::path& p) {
@@ -216,9 +219,26 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::string Resources::FontPath(const std::string& name) {
   if (auto it = fontPaths_.find(name); it != fontPaths_.end()) return it->second;
   std::string file = ResolveFile(name, kFontExtensions);
+  if (file.empty()) file = FontAliasPath(name);
   if (file.empty()) WarnMissing("font", name);
   fontPaths_[name] = file;
   return file;
+}
+
+std::string Resources::FontAliasPath(const std::string& name) const {
+  if (!SafeRelative(name)) return {};
+  std::ifstream in(Join(name + kFontAliasExtension));
+  std::string target;
+  if (!in || !std::getline(in, target)) return {};
+  while (!target.empty() && (target.back() == '\r' || target.back() == ' ')) target.pop_back();
+  // Another font of the same folder, by its plain name: no folders, no
+  // further alias.
+  if (target.empty() || target.find_first_of("/\\") != std::string::npos || target == "." || target == "..") {
+    Log::Warning("Resources: font alias " + name + kFontAliasExtension + " names no font of its folder");
+    return {};
+  }
+  const auto slash = name.find_last_of('/');
+  return ResolveFile(slash == std::string::npos ? target : name.substr(0, slash + 1) + target, kFontExtensions);
 }
 
 std::string Resources::AudioClipPath(const std::string& clipName) {

@@ -5,7 +5,8 @@
 // picture name (directories registered by the game: "Card" ->
 // "Textures/GameScreen/Card"), texts ("Data/1/0", "Localization/English/UI"
 // tried as is, then with .txt and .json), fonts by name ("Fonts/arialbd" ->
-// Fonts/arialbd.ttf) and sound clips under "Sounds".
+// Fonts/arialbd.ttf, or the font a "Fonts/NAME.alias" names) and sound clips
+// under "Sounds".
 // Sprites are cached by path and decoded only when first drawn. 9-slice
 // borders come from an optional "sprite_borders.json" in the picture's folder:
 // {"panel_bg": [left, bottom, right, top], ...} in picture pixels. A missing
@@ -59,7 +60,9 @@ class Resources : public WorldService {
   std::optional<std::string> LoadText(const std::string& path);
   std::optional<std::vector<unsigned char>> LoadBytes(const std::string& path,
                                                        const std::vector<std::string>& extensions = {});
-  // Fonts: full path of the font file, empty when missing.
+  // Fonts: full path of the font file, empty when missing. A font packed
+  // once for two names has a file "NAME.alias" for the second name, holding
+  // the first name ("Fonts/MuseoSans_700.alias": "arialbd").
   std::string FontPath(const std::string& name);
   // Sound clips under "Sounds": full path by clip name, empty when missing.
   std::string AudioClipPath(const std::string& clipName);
@@ -71,6 +74,8 @@ class Resources : public WorldService {
 
  private:
   void WarnMissing(const std::string& what, const std::string& path);
+  // The font an alias file NAME.alias names ("" when there is none).
+  std::string FontAliasPath(const std::string& name) const;
   void ReadManifest();
   SpriteBorder BorderFor(const std::string& folder, const std::string& name);
   std::string Join(const std::string& relative) const;

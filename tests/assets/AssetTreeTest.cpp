@@ -54,7 +54,7 @@ std::vector<std::string> NamesTheProgramLoads() {
                         "lost", "fireboom", "addcoins", "unlock", "button_click", "crown_drop"})
     names.push_back(std::string("Sounds/") + s + ".wav");
   names.push_back("Fonts/arialbd.ttf");
-  names.push_back("Fonts/MuseoSans_700.ttf");
+  names.push_back("Fonts/MuseoSans_700.alias");
   return names;
 }
 
@@ -110,7 +110,7 @@ TEST(AssetTree, EverySoundIsShortMonoPcm) {
 
 TEST(AssetTree, FontsAreCopiedFontFiles) {
   for (const AssetEntry& e : AssetCatalog()) {
-    if (e.kind != AssetKind::Font) continue;
+    if (e.kind != AssetKind::Font || e.recipe == Recipe::FontAlias) continue;
     auto bytes = ReadBytes(ResourcePath(e.path));
     ASSERT_TRUE(bytes) << "missing " << e.path;
     ASSERT_GT(bytes->size(), 10000u) << e.path;
@@ -118,6 +118,22 @@ TEST(AssetTree, FontsAreCopiedFontFiles) {
     bool collection = std::memcmp(bytes->data(), "ttcf", 4) == 0;
     EXPECT_TRUE(trueType || collection) << e.path;
   }
+}
+
+TEST(AssetTree, FontAliasesNameACopiedFont) {
+  int aliases = 0;
+  for (const AssetEntry& e : AssetCatalog()) {
+    if (e.recipe != Recipe::FontAlias) continue;
+    ++aliases;
+    auto text = ReadBytes(ResourcePath(e.path));
+    ASSERT_TRUE(text) << "missing " << e.path;
+    EXPECT_EQ(*text, e.alias + "\n") << e.path;
+    const auto& all = AssetCatalog();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const AssetEntry& f) {
+      return f.recipe == Recipe::FontCopy && f.name == e.alias;
+    })) << e.path << " names " << e.alias;
+  }
+  EXPECT_EQ(aliases, 1);
 }
 
 TEST(AssetTree, ManifestOnDiskIsTheCatalog) {

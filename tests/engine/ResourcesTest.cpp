@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -124,6 +125,38 @@ TEST_F(ResourcesFixture, TextsFontsAndClipsByName) {
   auto bytes = res.LoadBytes("Sounds/put", {".wav"});
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), 4u);
+}
+
+// A font packed once for two names: the second name's NAME.alias names the
+// first; a file of the name itself wins, and an alias that leaves the folder,
+// names nothing or names another alias gives no font.
+TEST_F(ResourcesFixture, AFontAliasGivesTheFontItNames) {
+  dir.Write("Fonts/arialbd.ttf", "font");
+  dir.Write("Fonts/MuseoSans_700.alias", "arialbd\r\n");
+  dir.Write("Fonts/Own.alias", "arialbd");
+  dir.Write("Fonts/Own.ttf", "own font");
+  dir.Write("Fonts/Second.alias", "MuseoSans_700");
+  dir.Write("secret.ttf", "x");
+  dir.Write("Fonts/sub/arialbd.ttf", "font in a folder");
+  const struct {
+    const char* alias;
+    const char* target;
+  } refused[] = {{"Fonts/Up", "../secret"}, {"Fonts/Deep", "sub/arialbd"}, {"Fonts/Back", "x\\arialbd"},
+                 {"Fonts/Empty", ""}, {"Fonts/Missing", "nothere"}};
+  for (const auto& r : refused) dir.Write(std::string(r.alias) + ".alias", r.target);
+  EXPECT_EQ(res.FontPath("Fonts/MuseoSans_700"), dir.File("Fonts/arialbd.ttf"));
+  EXPECT_EQ(res.FontPath("Fonts/Own"), dir.File("Fonts/Own.ttf"));
+  EXPECT_TRUE(res.FontPath("Fonts/Second").empty()) << "an alias of an alias";
+  for (const auto& r : refused) EXPECT_TRUE(res.FontPath(r.alias).empty()) << r.alias << " -> " << r.target;
+}
+
+// The packaged title and text fonts are one file, packed once.
+TEST(ResourcesPackaged, TheTitleFontIsTheTextFontFile) {
+  Resources packaged{QUENBY_RESOURCE_DIR};
+  const std::string text = packaged.FontPath("Fonts/arialbd");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(packaged.FontPath("Fonts/MuseoSans_700"), text);
+  EXPECT_FALSE(std::filesystem::exists(std::string(QUENBY_RESOURCE_DIR) + "/Fonts/MuseoSans_700.ttf"));
 }
 
 TEST(ResourcesManifest, PixelsPerUnitComesFromTheAssetManifest) {

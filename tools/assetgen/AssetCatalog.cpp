@@ -145,7 +145,7 @@ void AddSounds(std::vector<AssetEntry>& out) {
 }
 
 void AddFonts(std::vector<AssetEntry>& out) {
-  const char* files[] = {"arialbd.ttf", "MuseoSans_700.ttf", "cjk_fallback.ttc"};
+  const char* files[] = {"arialbd.ttf", "cjk_fallback.ttc"};
   for (const char* f : files) {
     AssetEntry e;
     e.path = std::string(kFontDir) + "/" + f;
@@ -155,6 +155,14 @@ void AddFonts(std::vector<AssetEntry>& out) {
     e.recipe = Recipe::FontCopy;
     out.push_back(std::move(e));
   }
+  // The title font is the same file as the text font: packed once.
+  AssetEntry title;
+  title.path = std::string(kFontDir) + "/MuseoSans_700.alias";
+  title.name = "MuseoSans_700";
+  title.kind = AssetKind::Font;
+  title.recipe = Recipe::FontAlias;
+  title.alias = "arialbd";
+  out.push_back(std::move(title));
 }
 
 std::vector<AssetEntry> Build() {

@@ -25,6 +25,7 @@ enum class Recipe {
   Icon,           // name picks the glyph
   Sound,          // name picks the clip
   FontCopy,       // copied by the build, not drawn
+  FontAlias,      // a second name of a copied font: a NAME.alias file naming it
 };
 
 struct AssetEntry {
@@ -40,6 +41,7 @@ struct AssetEntry {
   int index = 0;
   bool landscape = false;
   double seconds = 0;  // longest length a sound may have
+  std::string alias;   // FontAlias: the name of the font it stands for
 };
 
 // Card sizes in pixels per face style (card, bigcard, standard) and for backs.

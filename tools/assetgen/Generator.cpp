@@ -39,6 +39,10 @@ bool GenerateEntry(const AssetEntry& entry, const std::string& outDir) {
   std::filesystem::path path = std::filesystem::path(outDir) / entry.path;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  if (entry.recipe == Recipe::FontAlias) {
+    const std::string text = entry.alias + "\n";
+    return WriteFile(path.string(), std::vector<unsigned char>(text.begin(), text.end()));
+  }
   if (entry.kind == AssetKind::Font) return true;
   if (entry.kind == AssetKind::Sound) {
     std::vector<float> samples = SynthesiseSound(entry.name);
