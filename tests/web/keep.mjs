@@ -8,7 +8,7 @@
 // Screenshots go to QUENBY_WEB_SHOTS (default build-web/shots), keep-*.png.
 import { rmSync } from 'node:fs';
 import {
-  check, command, findMove, launch, open, panel, panelAtRest, resting, scratchProfile, settled, shooter,
+  check, command, findMove, launch, panel, panelAtRest, resting, scratchProfile, settled, shooter,
   shots, skipUnlessReady, sleep, startServer, state, step, toPage, until,
 } from './harness.mjs';
 
@@ -67,14 +67,17 @@ async function panelTexts(page, path, name) {
   await until(page, `${name} with its texts`, (n) => panel(n, name)?.texts?.length);
   return panelAtRest(page, name);
 }
+// The back key once per open panel, each time after the last one went (a
+// second press while one is still closing would open the quit panel).
 async function closePanels(page) {
+  const count = (n) => (n.backKeys || []).filter((k) => k !== 'NewGamePage').length;
   for (let i = 0; i < 4; ++i) {
-    const s = await state(page);
-    if (!(s.table?.panels || []).length) return;
+    const open = count(await state(page));
+    if (!open) return;
     await page.keyboard.press('Escape');
-    await sleep(600);
+    await until(page, 'the top panel closed', (n) => count(n) < open, 5000);
   }
-  await until(page, 'no panel open', (n) => !(n.table?.panels || []).length);
+  check(false, 'every panel closed');
 }
 // The themes list of the theme panel: the coins, the catalogue's names and
 // the prices of the themes still for sale.
@@ -231,8 +234,9 @@ try {
     let s = await settled(page, 'the saved game without IndexedDB', resting, 30000);
     check(same(tableOf(s), before.table), 'the saved game (localStorage) is back');
     check(logs.some((l) => /data folder cannot be read/.test(l)), 'the refusal is logged');
-    // A third start asks for a rating; "Later" with the back key.
-    await until(page, 'the rating panel', (n) => open(n, 'RateUsPanel'), 10000);
+    // A third start asks for a rating; "Later" with the back key, once the
+    // panel takes it (after its fade-in).
+    await until(page, 'the rating panel', (n) => (n.backKeys || []).includes('RateUsPanel'), 10000);
     await closePanels(page);
     s = await settled(page, 'the table', resting);
     // The visit writes its own files (the catalogue fetched again) in memory only.
