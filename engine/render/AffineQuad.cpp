@@ -403,6 +403,12 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
       for (; i < hi; ++i, s += stepS, t += stepT) one(i, s, t);
       return;
     }
+#if QUENBY_AFFINE_AVX2
+    if (level == Level::Avx2 && picture.stride <= kWideLimit && h <= kWideLimit && hi - lo >= 8) {
+      wide::NearestRowAvx2({picture.pixels, picture.stride, w, h, s, t, stepS, stepT, out + lo, hi - lo});
+      return;
+    }
+#endif
     for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
       const auto si = static_cast<std::uint32_t>(s >> 16), ti = static_cast<std::uint32_t>(t >> 16);
       if (si >= uw || ti >= uh) continue;

@@ -1,8 +1,9 @@
 #pragma once
-// The eight-pixel (AVX2) row of the smooth turned-picture sampler. Its file
-// is compiled for that instruction set alone (function by function), and
-// AffineQuad takes it only when the processor has it; elsewhere (another
-// processor, the browser build) this header declares nothing to call.
+// The eight-pixel (AVX2) rows of the turned-picture sampler, smooth and
+// nearest. Its file is compiled for that instruction set alone (function by
+// function), and AffineQuad takes it only when the processor has it;
+// elsewhere (another processor, the browser build) this header declares
+// nothing to call.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,11 +15,10 @@
 
 namespace engine::affine::wide {
 
-// `count` pixels of a row, out[0..count), sampled between the four texels
-// around 16.16 texel points s + k * stepS, t + k * stepT (pixel centres, not
-// yet less half a texel), as the one-pixel path does: the picture's outer
-// texels repeated at its edges, points outside the picture left alone.
-struct SmoothRun {
+// `count` pixels of a row, out[0..count), sampled at 16.16 texel points
+// s + k * stepS, t + k * stepT (pixel centres), as the one-pixel path does;
+// points outside the picture are left alone.
+struct Run {
   const std::uint32_t* pixels;
   std::ptrdiff_t stride;  // in pixels, at most 32767
   int width, height;      // height at most 32767
@@ -29,7 +29,11 @@ struct SmoothRun {
 
 #if QUENBY_AFFINE_AVX2
 bool HasAvx2();
-void SmoothRowAvx2(const SmoothRun& run);
+// Between the four texels around each point, the picture's outer texels
+// repeated at its edges.
+void SmoothRowAvx2(const Run& run);
+// The texel under each point, stored when opaque, else blended over.
+void NearestRowAvx2(const Run& run);
 #endif
 
 }  // namespace engine::affine::wide

@@ -1,10 +1,12 @@
-// The turned-picture rasteriser samples a smooth (magnified or new-size)
-// picture several pixels at a time: four (SSE2) where the texels under them
-// are opaque and inside the picture, one at a time elsewhere, or eight (AVX2)
-// throughout. At every level the machine has, a row drawn in one piece or in
-// parts must give exactly the pixels of the same row drawn a pixel at a time
-// (which never takes a wide path), for every scale, turn, sub-pixel offset,
-// clip and alpha, and with the picture partly off the target.
+// The turned-picture rasteriser samples several pixels at a time: a smooth
+// (magnified or new-size) picture four at a time (SSE2) where the texels
+// under them are opaque and inside the picture, one at a time elsewhere, or
+// eight at a time (AVX2) throughout, as is a nearest-sampled one. At every
+// level the machine has, a row drawn in one piece or in parts (down to single
+// pixels) must give exactly the pixels of the same row drawn one pixel after
+// another (the plain level, which takes no wide path), for every scale, turn,
+// sub-pixel offset, clip and alpha, and with the picture partly off the
+// target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +74,9 @@ struct Case {
   bool mirrored;
 };
 
-TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnAPixelAtATimeAtEveryLevel) {
+// Every case of the table at every level, smooth or nearest, against the
+// same rows drawn one pixel after another.
+void CheckEveryLevel(bool smooth) {
   const std::vector<std::uint32_t> withHoles = Picture(true), opaque = Picture(false);
   std::vector<Case> cases;
   for (float scale : {0.5f, 0.62f, 1.f, 1.37f, 2.f, 3.5f, 8.f})
@@ -104,33 +108,33 @@ TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnAPixelAtATimeAtEvery
         const Mapping mapping(picture, ox, oy, sx, sy, tx, ty);
         ASSERT_TRUE(mapping.Drawable());
         const std::vector<std::uint32_t> before = Background();
-        std::vector<std::uint32_t> single = before;
+        std::vector<std::uint32_t> reference = before;
         Target st = clip;
-        st.pixels = single.data();
+        st.pixels = reference.data();
         int x0, y0, x1, y1;
         ASSERT_TRUE(mapping.Bounds(clip, x0, y0, x1, y1));
-        for (int y = y0; y < y1; ++y)
-          for (int x = x0; x < x1; ++x) mapping.DrawRow(st, y, x, x + 1, true);
+        for (int y = y0; y < y1; ++y) mapping.DrawRow(st, y, x0, x1, smooth, Level::Plain);
         for (const Level level : levels)
           for (const bool inParts : {false, true}) {
+            if (level == Level::Plain && !inParts) continue;  // the reference
             std::vector<std::uint32_t> drawn = before;
             Target dt = clip;
             dt.pixels = drawn.data();
             size_t part = static_cast<size_t>(y0);
             for (int y = y0; y < y1; ++y) {
               if (!inParts) {
-                mapping.DrawRow(dt, y, x0, x1, true, level);
+                mapping.DrawRow(dt, y, x0, x1, smooth, level);
               } else {
                 for (int x = x0; x < x1; ++part) {
                   const int end = std::min(x1, x + parts[part % std::size(parts)]);
-                  mapping.DrawRow(dt, y, x, end, true, level);
+                  mapping.DrawRow(dt, y, x, end, smooth, level);
                   x = end;
                 }
               }
               if (x1 - x0 >= 8) ++wideRows;
             }
             std::ostringstream what;
-            what << Name(level) << (inParts ? " in parts" : " whole") << ": scale " << cs.scale << " turn "
+            what << Name(level) << (smooth ? " smooth" : " nearest") << (inParts ? " in parts" : " whole") << ": scale " << cs.scale << " turn "
                  << cs.degrees << " offset " << cs.dx << "," << cs.dy << " at " << cs.cx << "," << cs.cy
                  << (cs.mirrored ? " mirrored" : "") << " clip " << clip.x0 << "," << clip.y0
                  << (pic == &opaque ? " opaque" : " with holes");
@@ -142,9 +146,9 @@ TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnAPixelAtATimeAtEvery
                 const bool outside = x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1;
                 if (outside && drawn[i] != before[i] && wrong++ < 3)
                   ADD_FAILURE() << what.str() << ": drawn outside the clip at " << x << "," << y;
-                if (drawn[i] != single[i] && wrong++ < 3)
+                if (drawn[i] != reference[i] && wrong++ < 3)
                   ADD_FAILURE() << what.str() << ": pixel " << x << "," << y << " is " << std::hex << drawn[i]
-                                << ", " << single[i] << " a pixel at a time";
+                                << ", " << reference[i] << " one pixel after another";
               }
             EXPECT_EQ(wrong, 0) << what.str();
             EXPECT_GT(changed, 200) << what.str() << ": the picture lies on the target";
@@ -153,6 +157,11 @@ TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnAPixelAtATimeAtEvery
   EXPECT_GT(wideRows, 1000);
   if (BestLevel() != Level::Avx2) GTEST_LOG_(INFO) << "no AVX2 on this machine: its eight-pixel rows went untried";
 }
+
+TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnPixelByPixelAtEveryLevel) { CheckEveryLevel(true); }
+
+// The nearest sampler (a picture already at its drawn size) likewise.
+TEST(AffineQuadNearest, RowsDrawnWholeOrInPartsMatchRowsDrawnPixelByPixelAtEveryLevel) { CheckEveryLevel(false); }
 
 // Drawn at the texels' own spacing upright, the smooth sampler lands on texel
 // centres and gives the texels themselves (opaque ones stored, the others
