@@ -45,7 +45,7 @@ inline std::int64_t Floor64(double v) {
 // start + i * step lies in [0, limit); a step or two of slack either side is
 // left to the per-pixel test.
 // `inverse` is 1 / step.
-void Narrow(double start, double step, double inverse, double limit, int& lo, int& hi) {
+inline void Narrow(double start, double step, double inverse, double limit, int& lo, int& hi) {
   if (std::fabs(step) < 1e-12) {
     if (start < 0 || start >= limit) hi = lo;
     return;
@@ -321,6 +321,17 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
     std::int32_t s = static_cast<std::int32_t>(sFix + static_cast<std::int64_t>(x0 + lo) * stepS);
     std::int32_t t = static_cast<std::int32_t>(tFix + static_cast<std::int64_t>(x0 + lo) * stepT);
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
+#if QUENBY_AFFINE_AVX2
+    // Eight pixels at a time throughout.
+    if (level == Level::Avx2 && hi - lo >= 8 && picture.stride <= kWideLimit && h <= kWideLimit) {
+      const wide::Run run{picture.pixels, picture.stride, w, h, s, t, stepS, stepT, out + lo, hi - lo};
+      if (smooth)
+        wide::SmoothRowAvx2(run);
+      else
+        wide::NearestRowAvx2(run);
+      return;
+    }
+#endif
     if (smooth) {
       // Between the four texels around the point (their centres at + 0.5),
       // the picture's outer texels repeated at its edges; see-through texels
@@ -365,13 +376,6 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
           out[i] = Over(p, out[i]);
       };
       [[maybe_unused]] const bool fits = stride <= kWideLimit && h <= kWideLimit;
-#if QUENBY_AFFINE_AVX2
-      // Eight pixels at a time throughout.
-      if (level == Level::Avx2 && fits && hi - lo >= 8) {
-        wide::SmoothRowAvx2({picture.pixels, stride, w, h, s, t, stepS, stepT, out + lo, hi - lo});
-        return;
-      }
-#endif
       int i = lo;
 #if defined(__SSE2__)
       // Four pixels at a time where all their texels lie inside the picture
@@ -403,12 +407,6 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
       for (; i < hi; ++i, s += stepS, t += stepT) one(i, s, t);
       return;
     }
-#if QUENBY_AFFINE_AVX2
-    if (level == Level::Avx2 && picture.stride <= kWideLimit && h <= kWideLimit && hi - lo >= 8) {
-      wide::NearestRowAvx2({picture.pixels, picture.stride, w, h, s, t, stepS, stepT, out + lo, hi - lo});
-      return;
-    }
-#endif
     for (int i = lo; i < hi; ++i, s += stepS, t += stepT) {
       const auto si = static_cast<std::uint32_t>(s >> 16), ti = static_cast<std::uint32_t>(t >> 16);
       if (si >= uw || ti >= uh) continue;
