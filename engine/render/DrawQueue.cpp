@@ -41,8 +41,19 @@ struct Inverse {
     const double px = 0.5 - static_cast<double>(originX), py = 0.5 - static_cast<double>(originY);
     s = px * dsdx + py * dsdy;
     t = px * dtdx + py * dtdy;
+    // How far a column on which s (t) holds moves from one row to the next.
+    slopeS = std::fabs(dsdx) < 1e-12 ? 0 : -dsdy / dsdx;
+    slopeT = std::fabs(dtdx) < 1e-12 ? 0 : -dtdy / dtdx;
     valid = true;
   }
+
+  // The move of those columns at row y.
+  struct Down {
+    double s, t;
+  };
+  Down At(int y) const { return {y * slopeS, y * slopeT}; }
+
+  double slopeS = 0, slopeT = 0;
 };
 
 // The columns of each target row whose pixel centres land in a rectangle of
@@ -61,11 +72,11 @@ class TexelRect {
     Side(m.t, m.dtdx, m.dtdy, t0, t1, 1);
   }
 
-  // Columns [x0, x1) of row y; false when none.
-  bool Columns(int y, int& x0, int& x1) const {
+  // Columns [x0, x1) of row y (`down`: the mapping's At(y)); false when none.
+  bool Columns(int y, const Inverse::Down& down, int& x0, int& x1) const {
     if (y < rowFrom_ || y > rowTo_) return false;
-    const double lo = std::max(lo_[0] + y * loStep_[0], lo_[1] + y * loStep_[1]);
-    const double hi = std::min(hi_[0] + y * hiStep_[0], hi_[1] + y * hiStep_[1]);
+    const double lo = std::max(lo_[0] + down.s, lo_[1] + down.t);
+    const double hi = std::min(hi_[0] + down.s, hi_[1] + down.t);
     if (!(lo <= hi)) return false;
     x0 = Ceil(lo);
     x1 = Floor(hi) + 1;
@@ -88,14 +99,13 @@ class TexelRect {
       return;
     }
     const double inverse = 1 / step;
-    double a = (from - start) * inverse, b = (to - start) * inverse, slope = -down * inverse;
+    double a = (from - start) * inverse, b = (to - start) * inverse;
     if (inverse < 0) std::swap(a, b);
     lo_[i] = a;
     hi_[i] = b;
-    loStep_[i] = hiStep_[i] = slope;
   }
 
-  double lo_[2] = {-1e7, -1e7}, hi_[2] = {1e7, 1e7}, loStep_[2] = {0, 0}, hiStep_[2] = {0, 0};
+  double lo_[2] = {-1e7, -1e7}, hi_[2] = {1e7, 1e7};
   int rowFrom_ = -10000000, rowTo_ = 10000000;
 };
 
@@ -312,19 +322,43 @@ void DrawQueue::Hide(Item& it, int height, bool below) {
     const TexelRect inner = covers ? TexelRect(inverse, k + reach, w - k - reach, k + reach, h - k - reach) : TexelRect();
     const TexelRect across =
         band >= 0 ? TexelRect(inverse, reach, w - reach, band + reach, h - band - reach) : TexelRect();
+    // The rows' parts each stand alone (their ends move from row to row).
+    // True when nothing of [a, b) shows: it lies outside the clip or within
+    // one covered run, which then holds all the row could add to the cover.
+    auto row = [&](int y, int holder, int a, int b) {
+      a = std::max(a, c.x0);
+      b = std::min(b, c.x1);
+      if (a >= b) return true;
+      total += b - a;
+      const int n = runCount_[static_cast<size_t>(holder)];
+      const Run* runs = &cover_[static_cast<size_t>(holder) * kRuns];
+      int i = 0;
+      while (i < n && runs[i].to <= a) ++i;
+      if (i < n && runs[i].from <= a && runs[i].to >= b) return true;
+      int from = a;
+      for (; i < n && runs[i].from < b; ++i) {
+        if (runs[i].from > from) {
+          *out++ = {y, y + 1, from, runs[i].from};
+          shown += runs[i].from - from;
+        }
+        from = runs[i].to;
+      }
+      if (from < b) {
+        *out++ = {y, y + 1, from, b};
+        shown += b - from;
+      }
+      return false;
+    };
     int holder = Holder(y0);
     for (int y = y0; y < y1; ++y) {
       if (!shares_[static_cast<size_t>(y)]) holder = y;
       int a = 0, b = 0;
+      const Inverse::Down down = inverse.At(y);
       // A pixel of slack either side for the drawing's own rounding.
-      if (whole.Columns(y, a, b))
-        visible(y, y + 1, holder, a - 1, b + 1);
-      else
-        visible(y, y + 1, holder, 0, 0);
-      if (!covers) continue;
+      if (!whole.Columns(y, down, a, b) || row(y, holder, a - 1, b + 1) || !covers) continue;
       int a2 = 0, b2 = 0;
-      bool one = inner.Columns(y, a, b) && (a = std::max(a, c.x0)) < (b = std::min(b, c.x1));
-      bool two = band >= 0 && across.Columns(y, a2, b2) && (a2 = std::max(a2, c.x0)) < (b2 = std::min(b2, c.x1));
+      bool one = inner.Columns(y, down, a, b) && (a = std::max(a, c.x0)) < (b = std::min(b, c.x1));
+      bool two = band >= 0 && across.Columns(y, down, a2, b2) && (a2 = std::max(a2, c.x0)) < (b2 = std::min(b2, c.x1));
       if (one && two && a <= b2 && a2 <= b) {
         // They meet (the middle rows): one run.
         a = std::min(a, a2);
