@@ -29,6 +29,19 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::NothingToUpdate() {
+  if (noUpdate_) return;
+  noUpdate_ = true;
+  // The next tick's list can leave this one out.
+  if (World* w = GetWorld(); w && noLateUpdate_) w->StructureChanged();
+}
+
+void Component::NothingToLateUpdate() {
+  if (noLateUpdate_) return;
+  noLateUpdate_ = true;
+  if (World* w = GetWorld(); w && noUpdate_) w->StructureChanged();
+}
+
 void Component::Destroy() {
   if (destroying_) return;
   destroying_ = true;

@@ -43,8 +43,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Reached only by a component without an Update (or LateUpdate) of its
+  // own, which the world's tick then stops calling (an override never calls
+  // these).
+  virtual void Update() { NothingToUpdate(); }
+  virtual void LateUpdate() { NothingToLateUpdate(); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -54,6 +57,8 @@ class Component {
  private:
   friend class Node;
   friend class World;
+  void NothingToUpdate();
+  void NothingToLateUpdate();
   Node* node_ = nullptr;
   DrawRole role_ = DrawRole::None;
   AliveToken alive_ = MakeAliveToken();
@@ -62,6 +67,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroying_ = false;
+  bool noUpdate_ = false, noLateUpdate_ = false;  // found out by the first call
 };
 
 // Helper base for components that are plain copyable values.

@@ -114,8 +114,11 @@ void World::CollectComponents(std::vector<Component*>& out) const {
   struct Walk {
     static void Go(const Node& n, std::vector<Component*>& out) {
       if (!n.active_ || n.destroying_) return;
+      // A started component with neither an Update nor a LateUpdate of its
+      // own has nothing to do in a tick.
       for (auto& c : n.components_)
-        if (c->enabled_ && !c->destroying_) out.push_back(c.get());
+        if (c->enabled_ && !c->destroying_ && !(c->started_ && c->noUpdate_ && c->noLateUpdate_))
+          out.push_back(c.get());
       for (auto& ch : n.children_) Go(*ch, out);
     }
   };
@@ -149,10 +152,10 @@ void World::Tick(float unscaledDt) {
       }
     }
     for (Component* c : frameScratch_)
-      if (c->started_ && live(c)) c->Update();
+      if (c->started_ && !c->noUpdate_ && live(c)) c->Update();
     for (WorldService* s : serviceOrder_) s->Update(*this);
     for (Component* c : frameScratch_)
-      if (c->started_ && live(c)) c->LateUpdate();
+      if (c->started_ && !c->noLateUpdate_ && live(c)) c->LateUpdate();
   }
   FlushDestroyed();
   if (!pendingScene_.empty()) {

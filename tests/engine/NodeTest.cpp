@@ -205,6 +205,48 @@ TEST(NodeLifecycle, EveryChangeOfTheTreeShowsInTheNextUpdates) {
   EXPECT_EQ(s.log, (std::vector<std::string>{"a", "b", "a.Late", "b.Late"}));
 }
 
+// Only an Update, only a LateUpdate, neither: each is called what it has on
+// every tick, however often the tick leaves out those with nothing to do.
+struct OnlyUpdate : Component {
+  int* n;
+  explicit OnlyUpdate(int* c) : n(c) {}
+  void Update() override { ++*n; }
+};
+struct OnlyLate : Component {
+  int* n;
+  explicit OnlyLate(int* c) : n(c) {}
+  void LateUpdate() override { ++*n; }
+};
+struct OnlyStart : Component {
+  int* n;
+  explicit OnlyStart(int* c) : n(c) {}
+  void Start() override { ++*n; }
+};
+
+TEST(NodeLifecycle, EachPhaseReachesTheComponentsThatHaveIt) {
+  World w;
+  int updates = 0, lates = 0, starts = 0;
+  Node* a = w.CreateNode("a");
+  a->AddComponent<OnlyUpdate>(&updates);
+  a->AddComponent<OnlyLate>(&lates);
+  a->AddComponent<OnlyStart>(&starts);
+  for (int i = 0; i < 5; ++i) w.Tick(0.1f);
+  EXPECT_EQ(updates, 5);
+  EXPECT_EQ(lates, 5);
+  EXPECT_EQ(starts, 1);
+  // Turned off and on again, and joined by new ones, after the tick has left
+  // the plain ones out.
+  a->SetActive(false);
+  w.Tick(0.1f);
+  a->SetActive(true);
+  a->CreateChild("b")->AddComponent<OnlyStart>(&starts);
+  a->AddComponent<OnlyLate>(&lates);
+  for (int i = 0; i < 3; ++i) w.Tick(0.1f);
+  EXPECT_EQ(updates, 8);
+  EXPECT_EQ(lates, 5 + 3 * 2);
+  EXPECT_EQ(starts, 2);
+}
+
 TEST(NodeTransform, AnchorsPivotAndReparenting) {
   World w;
   Node* root = w.CreateNode("root");
