@@ -479,7 +479,12 @@ void NewGamePage::OnChallengeRelease() { OpenPanel("Prefabs/ThemePanel"); }
 void NewGamePage::OnAutoCompleteRelease() { CheckEffectSetFalse(); }
 void NewGamePage::OnBgDoubleClick() { CheckEffectSetFalse(); }
 void NewGamePage::ShowRecommandAd() { OpenPanel("Prefabs/FullAdPanel"); }
-void NewGamePage::BackKeyPressed() { OnBackKeyRelease(); }
+void NewGamePage::BackKeyPressed() {
+  // While a won game runs its celebration and waits for its win panel, the
+  // back key opens no quit panel under that win panel.
+  if (State() == profile::GameState::Win) return;
+  OnBackKeyRelease();
+}
 void NewGamePage::OnBackKeyRelease() { OpenPanel("Prefabs/QuitPanel"); }
 
 bool NewGamePage::MaskBlocking() const {

@@ -49,6 +49,44 @@ TEST_F(Celebrations, ATouchInTheFirstFrameEndsItAndTheWinPanelFollows) {
   EXPECT_EQ(page->State(), GameState::LevelClear);
 }
 
+// The back key while a won game celebrates, or waits for its win panel,
+// opens no quit panel under the win panel that follows; once the win panel
+// has credited the game, the back key is the table's again.
+TEST_F(Celebrations, TheBackKeyDuringTheWinOpensNoQuitPanel) {
+  for (bool animation : {true, false}) {
+    SCOPED_TRACE(animation);
+    if (!page) BootIntoGame(animation);
+    profile::CommonSetting::Instance().WinAnimation = animation;
+    if (animation) {
+      ASSERT_NE(WinWith(2), nullptr);
+    } else {
+      OneMoveFromWin();
+      ASSERT_NE(Run("drag 1 0 0").find("\"moved\":true"), std::string::npos);
+    }
+    Wait(0.5f);
+    Run("back");
+    Wait(0.2f);
+    EXPECT_FALSE(Open("QuitPanel"));
+    if (animation) {
+      Press();
+      Wait(1.f / 60);
+      Release();
+    }
+    Wait(1.5f);
+    ASSERT_TRUE(Open("WinPanel"));
+    EXPECT_FALSE(Open("QuitPanel"));
+    Run("back");  // the win panel's own key: closed, the table left empty
+    Wait(0.2f);
+    EXPECT_FALSE(Open("WinPanel"));
+    Run("back");
+    Wait(0.2f);
+    EXPECT_TRUE(Open("QuitPanel"));
+    Run("back");
+    Wait(1);
+    EXPECT_FALSE(Open("QuitPanel"));
+  }
+}
+
 // The program closed in the 0.3 s between the celebration's end and the win
 // panel keeps the won game for the next start; closed on the panel, the win
 // has been credited once and is not credited again.
