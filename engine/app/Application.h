@@ -11,8 +11,10 @@
 // frame rate), mouse and touch to PointerInput (y turned up), Escape and the
 // Android back key to OnBack, window resize to Screen::SetSize (so the
 // orientation follows the window's shape), minimise/hide to the pause signal,
-// restore to resume, close to quit. The window is shown and its first frame
-// presented before the scenes are built, so the program appears at once.
+// restore to resume, close to quit. The window opens on a thread of its own
+// (shown at once with the felt as its background) while the first scene is
+// built; the first frame is drawn into the window's renderer while the window
+// is mapped, and shown once both are done.
 // Headless loop: with --commands, the command mode on standard input (see
 // docs/headless.md); otherwise frames at 60 per second until a signal.
 #include <functional>
