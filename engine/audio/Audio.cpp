@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/ClipFolder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -189,12 +188,6 @@ bool AudioService::LoadClipFromBytes(const std::string& name, const std::vector<
   return Store(name, std::move(clip));
 }
 
-int AudioService::LoadClipsFromFolder(const std::string& folder) {
-  int loaded = 0;
-  for (const auto& [name, file] : ClipFilesInFolder(folder)) loaded += LoadClip(name, file) ? 1 : 0;
-  return loaded;
-}
-
 void AudioService::UnloadClip(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return;
@@ -202,29 +195,15 @@ void AudioService::UnloadClip(const std::string& name) {
   clips_.erase(it);
 }
 
-void AudioService::PlayOneShot(const std::string& clipName, float volume) {
-  if (muted_) return;
-  auto it = clips_.find(clipName);
-  if (it == clips_.end()) {
-    Log::Warning("Audio: no clip named " + clipName);
-    return;
+bool AudioService::StartClip(const std::string& name, const Clip& clip, float volume) {
+  if (!output_) return true;
+  bool started = false;
+  {
+    DeviceLock lock(output_->id);
+    started = output_->mixer.Play(clip.pcm, volume);
   }
-  volume = std::clamp(volume, 0.0f, 1.0f);
-  if (output_) {
-    bool started = false;
-    {
-      DeviceLock lock(output_->id);
-      started = output_->mixer.Play(it->second->pcm, volume);
-    }
-    if (!started) {
-      Log::Warning("Audio: " + clipName + " not played: every voice is busy");
-      return;
-    }
-  }
-  lastPlayed_ = clipName;
-  lastVolume_ = volume;
-  ++playCount_;
-  ++counts_[clipName];
+  if (!started) Log::Warning("Audio: " + name + " not played: every voice is busy");
+  return started;
 }
 
 void AudioService::SetMuted(bool muted) {
@@ -239,11 +218,6 @@ bool AudioService::IsPlaying() const {
   if (!output_) return false;
   DeviceLock lock(output_->id);
   return output_->mixer.ActiveVoices() > 0;
-}
-
-int AudioService::PlayCount(const std::string& clipName) const {
-  auto it = counts_.find(clipName);
-  return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -70,6 +70,9 @@ class AudioService : public WorldService {
   struct Output;
   bool Store(const std::string& name, std::unique_ptr<Clip> clip);
   std::unique_ptr<Clip> Decode(const std::string& name, void* rwops, const std::string& from);
+  // Starts one sound of the clip (a silent service plays nothing and says
+  // yes); false, logged, when it cannot start.
+  bool StartClip(const std::string& name, const Clip& clip, float volume);
   void StopClip(const Clip& clip);
 
   bool deviceOpen_ = false;

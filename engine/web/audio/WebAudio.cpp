@@ -3,7 +3,6 @@
 // through a gain node (engine/web/audio/web_audio.js). Browsers start an
 // AudioContext suspended until the player touches the page or presses a key;
 // the script resumes it then, and a clip asked for before is not played late.
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <map>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/ClipFolder.h"
 #include "engine/core/Log.h"
 
 extern "C" {
@@ -97,12 +95,6 @@ bool AudioService::LoadClipFromBytes(const std::string& name, const std::vector<
   return clip && Store(name, std::move(clip));
 }
 
-int AudioService::LoadClipsFromFolder(const std::string& folder) {
-  int loaded = 0;
-  for (const auto& [name, file] : ClipFilesInFolder(folder)) loaded += LoadClip(name, file) ? 1 : 0;
-  return loaded;
-}
-
 void AudioService::UnloadClip(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return;
@@ -110,19 +102,11 @@ void AudioService::UnloadClip(const std::string& name) {
   clips_.erase(it);
 }
 
-void AudioService::PlayOneShot(const std::string& clipName, float volume) {
-  if (muted_) return;
-  auto it = clips_.find(clipName);
-  if (it == clips_.end()) {
-    Log::Warning("Audio: no clip named " + clipName);
-    return;
-  }
-  volume = std::clamp(volume, 0.0f, 1.0f);
-  if (it->second->id) quenby_web_audio_play(it->second->id, volume);
-  lastPlayed_ = clipName;
-  lastVolume_ = volume;
-  ++playCount_;
-  ++counts_[clipName];
+// A clip the browser has not started (its context still waits for the first
+// touch) still counts as played: it is not played late.
+bool AudioService::StartClip(const std::string&, const Clip& clip, float volume) {
+  if (clip.id) quenby_web_audio_play(clip.id, volume);
+  return true;
 }
 
 void AudioService::SetMuted(bool muted) {
@@ -131,10 +115,5 @@ void AudioService::SetMuted(bool muted) {
 }
 
 bool AudioService::IsPlaying() const { return deviceOpen_ && quenby_web_audio_active() > 0; }
-
-int AudioService::PlayCount(const std::string& clipName) const {
-  auto it = counts_.find(clipName);
-  return it == counts_.end() ? 0 : it->second;
-}
 
 }  // namespace engine
