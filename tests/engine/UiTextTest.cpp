@@ -194,8 +194,8 @@ TEST_F(TextTest, AKeptLinePictureIsDroppedWhenTheLineOrItsDrawingChanges) {
   EXPECT_NE(now[0], held.get()) << "a picture of another renderer";
 
   // The engine's cache drops a line: the text still draws it.
-  engine.SetCacheCapacity(1);
-  for (const char* other : {"a", "b", "c"}) engine.LineTexture(r2, font, 24, other);
+  engine.SetCacheCapacity(2);
+  for (const char* other : {"a", "b"}) engine.LineTexture(r2, font, 24, other);
   now = drawn(r2);
   ASSERT_EQ(now.size(), 2u);
   EXPECT_GT(now[0]->Width(), 0);
