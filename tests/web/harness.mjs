@@ -1,13 +1,13 @@
 // What the browser tests of the web build share: where chromium, the server
 // and the site are (exit 77, skipped, when one is missing, unless
-// QUENBY_WEB_REQUIRED=1), quenby-server on a free port, the engine's command
-// line through quenby_command, waiting for a state, the table's helpers and
-// chromium with a profile of its own.
+// QUENBY_WEB_REQUIRED=1), quenby-server on a free port, chromium with a
+// profile of its own around a test's steps, the engine's command line through
+// quenby_command, waiting for a state and the table's helpers.
 //
 // Settings: QUENBY_CHROMIUM, QUENBY_SERVER, QUENBY_WEB_SITE, QUENBY_WEB_SHOTS,
 // QUENBY_WEB_REQUIRED.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -89,8 +89,36 @@ export async function launch(profile, options) {
     ...options,
   });
 }
-export function scratchProfile(name) {
-  return mkdtempSync(join(tmpdir(), `quenby-web-${name}-`));
+// One browser test: the server, chromium on a scratch profile, `body` with
+// them ({ server, context, page, logs, pageErrors }), then everything closed
+// and removed; exits 1 when a step failed or the page threw, else 0.
+export async function session(name, options, body) {
+  const server = await startServer();
+  const profile = mkdtempSync(join(tmpdir(), `quenby-web-${name}-`));
+  let context = null;
+  let failed = false;
+  const pageErrors = [];
+  const logs = [];
+  try {
+    context = await launch(profile, options);
+    const page = context.pages()[0] || (await context.newPage());
+    const watch = (p) => {
+      p.on('console', (m) => logs.push(m.text()));
+      p.on('pageerror', (e) => pageErrors.push(e.message));
+      return p;
+    };
+    await body({ server, context, page: watch(page), watch, logs, pageErrors });
+    check(pageErrors.length === 0, `no page errors: ${pageErrors.join('; ')}`);
+  } catch (e) {
+    failed = true;
+    console.log(`FAIL ${e.stack || e}`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.kill('SIGTERM');
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`screenshots in ${shots}`);
+  process.exit(failed ? 1 : 0);
 }
 export function shooter(prefix) {
   mkdirSync(shots, { recursive: true });

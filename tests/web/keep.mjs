@@ -6,10 +6,9 @@
 // file. A browser that refuses IndexedDB still plays, and its visit leaves
 // the stored folder as it was.
 // Screenshots go to QUENBY_WEB_SHOTS (default build-web/shots), keep-*.png.
-import { rmSync } from 'node:fs';
 import {
-  check, command, findMove, launch, panel, panelAtRest, resting, scratchProfile, settled, shooter,
-  shots, skipUnlessReady, sleep, startServer, state, step, toPage, until,
+  check, command, findMove, panel, panelAtRest, resting, session, settled, shooter, skipUnlessReady, sleep,
+  state, step, toPage, until,
 } from './harness.mjs';
 
 skipUnlessReady('web keep test');
@@ -115,20 +114,8 @@ async function tabTo(page, focus) {
 }
 
 const shot = shooter('keep');
-const server = await startServer();
-const profile = scratchProfile('keep');
-let context = null;
-let failed = false;
-const pageErrors = [];
-try {
-  context = await launch(profile, { viewport: { width: 540, height: 960 } });
-  let page = context.pages()[0] || (await context.newPage());
-  const logs = [];
-  const watch = (p) => {
-    p.on('console', (m) => logs.push(m.text()));
-    p.on('pageerror', (e) => pageErrors.push(e.message));
-  };
-  watch(page);
+await session('keep', { viewport: { width: 540, height: 960 } }, async ({ server, context, page: first, watch, logs }) => {
+  let page = first;
   let before = null;
 
   await step('a first visit: moves and a deal with the mouse, a theme bought and chosen', async () => {
@@ -225,8 +212,7 @@ try {
     const stored = await dataFolder(page, { [analytics]: storedHead });
     const kept = await records(page);
     await page.close();
-    page = await context.newPage();
-    watch(page);
+    page = watch(await context.newPage());
     await page.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
     });
@@ -244,8 +230,7 @@ try {
     await page.mouse.click(stock.x, stock.y);
     s = await settled(page, 'a deal', (n) => resting(n) && n.table.stock.length === before.table.stock.length - 10);
     await page.close();
-    page = await context.newPage();
-    watch(page);
+    page = watch(await context.newPage());
     await page.goto(server.url);
     s = await settled(page, 'the game after the refusing visit', resting, 30000);
     const files = await dataFolder(page, { [analytics]: storedHead });
@@ -253,14 +238,4 @@ try {
     check(s.table.stock.length === before.table.stock.length - 10, 'the deal of the refusing visit was saved');
     check(Object.keys(await records(page)).length >= Object.keys(kept).length, 'the records are all there');
   });
-  check(pageErrors.length === 0, `no page errors: ${pageErrors.join('; ')}`);
-} catch (e) {
-  failed = true;
-  console.log(`FAIL ${e.stack || e}`);
-} finally {
-  if (context) await context.close().catch(() => {});
-  server.kill('SIGTERM');
-  rmSync(profile, { recursive: true, force: true });
-}
-console.log(`screenshots in ${shots}`);
-process.exit(failed ? 1 : 0);
+});

@@ -12,10 +12,9 @@
 // Exit 77 (skipped) when chromium, playwright-core, the server or the site is
 // missing. Settings: QUENBY_CHROMIUM, QUENBY_SERVER, QUENBY_WEB_SITE,
 // QUENBY_WEB_SHOTS, QUENBY_WEB_REQUIRED.
-import { rmSync } from 'node:fs';
 import {
-  check, command, findMove, launch, open, panel, resting, scratchProfile, settled, shooter, shots,
-  skipUnlessReady, sleep, startServer, state, step, toPage, until,
+  check, command, findMove, open, panel, resting, session, settled, shooter, skipUnlessReady, sleep, state,
+  step, toPage, until,
 } from './harness.mjs';
 
 skipUnlessReady('web platform test');
@@ -30,19 +29,8 @@ async function setHidden(page, hidden) {
 }
 
 const shot = shooter('platform');
-const server = await startServer();
-const profile = scratchProfile('platform');
-let context = null;
-let failed = false;
-const pageErrors = [];
-try {
-  context = await launch(profile, {
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = context.pages()[0] || (await context.newPage());
-  const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+await session('platform', phone, async ({ server, context, page, logs }) => {
   const cdp = await context.newCDPSession(page);
   const finger = (p, id) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
   const touches = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -211,14 +199,4 @@ try {
       'the table and its undo list are back');
     await shot(page, '4-after-quit');
   });
-  check(pageErrors.length === 0, `no page errors: ${pageErrors.join('; ')}`);
-} catch (e) {
-  failed = true;
-  console.log(`FAIL ${e.stack || e}`);
-} finally {
-  if (context) await context.close().catch(() => {});
-  server.kill('SIGTERM');
-  rmSync(profile, { recursive: true, force: true });
-}
-console.log(`screenshots in ${shots}`);
-process.exit(failed ? 1 : 0);
+});
