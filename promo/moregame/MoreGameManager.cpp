@@ -245,22 +245,39 @@ void MoreGameManager::BuildOffer() {
   ReadTexts();
 }
 
-void MoreGameManager::ReadTexts() {
-  const std::string language = LanguageName ? LanguageName() : "English";
+namespace {
+// The name/text pairs of one language's text asset; false when the bundle has
+// none or it is not a JSON object.
+bool ReadLanguageTexts(const engine::ResourceBundle& bundle, const std::string& language,
+                       std::map<std::string, std::string>& texts) {
   std::vector<std::uint8_t> bytes;
-  if (!moreGameBundle.ReadAsset(language, bytes)) {
+  if (!bundle.ReadAsset(language, bytes)) {
     Log::Warning("promo: the bundle has no texts for " + language);
-    return;
+    return false;
   }
   auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     Log::Warning("promo: the bundle's texts for " + language + " are not a JSON object");
-    return;
+    return false;
   }
-  std::map<std::string, std::string> texts;
   for (auto it = json.begin(); it != json.end(); ++it)
     if (it.value().is_string()) texts[it.key()] = it.value().get<std::string>();
-  textDictionary = std::move(texts);
+  return true;
+}
+}  // namespace
+
+void MoreGameManager::ReadTexts() {
+  const std::string language = LanguageName ? LanguageName() : kTextFallbackLanguage;
+  // The fallback language's texts lie underneath, so a language the bundle
+  // lacks (or a text it lacks) reads in English rather than as the bare name.
+  std::map<std::string, std::string> texts;
+  bool any = language != kTextFallbackLanguage && ReadLanguageTexts(moreGameBundle, kTextFallbackLanguage, texts);
+  std::map<std::string, std::string> own;
+  if (ReadLanguageTexts(moreGameBundle, language, own)) {
+    any = true;
+    for (auto& [key, text] : own) texts[key] = std::move(text);
+  }
+  if (any) textDictionary = std::move(texts);
 }
 
 int MoreGameManager::RandomRange(int min, int max) {

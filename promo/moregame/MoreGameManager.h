@@ -43,6 +43,8 @@ class MoreGameManager : public engine::Component {
   static constexpr size_t kMaxBundleBytes = 16u << 20;
   static constexpr size_t kMaxConfigBytes = 1u << 20;
   static constexpr int kCheckDays = 2;
+  // The bundle text asset read beneath the player's language.
+  static constexpr const char* kTextFallbackLanguage = "English";
 
   static MoreGameManager* Instance() { return instance_.Get(); }
 

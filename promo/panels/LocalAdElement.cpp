@@ -62,6 +62,7 @@ bool LocalAdElement::Show(const MoreGameItem& item) {
     if (auto* t = c->GetComponent<engine::Text>()) t->SetText(d.name);
   });
   set("DescText", [&](Node* c) {
+    c->SetActive(!d.desc.empty());
     if (auto* t = c->GetComponent<engine::Text>()) t->SetText(d.desc);
   });
   return true;

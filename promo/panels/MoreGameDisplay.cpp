@@ -26,6 +26,9 @@ MoreGameDisplay DescribeMoreGame(engine::World& world, const MoreGameItem& item)
     d.picture = m->GetMoreGameItemAdSprite(item);
     d.name = m->GetMoreGameItemNameText(item);
     d.desc = m->GetMoreGameItemDescText(item);
+    // Without a description the manager answers the entry's key: show no
+    // description rather than the name a second time.
+    if (d.desc == item.Name || d.desc == d.name) d.desc.clear();
   } else {
     d.name = item.Name;
   }

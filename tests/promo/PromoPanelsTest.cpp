@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "promo/ads/AdHelper.h"
+#include "promo/moregame/MoreGameManager.h"
 #include "promo/panels/BuyCoinPanel.h"
 #include "promo/panels/FullAdPanel.h"
 #include "promo/panels/MoreGameElement.h"
@@ -194,6 +195,67 @@ TEST_F(PromoPanelsTest, QuitPanelCarriesAPromotionAndItsClickOpensThatGame) {
   shell::PromoCalls::MoreGameOnClick("_QuitPanel");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find("utm_source%3DQuenby_QuitPanel"), std::string::npos);
+}
+
+TEST_F(PromoPanelsTest, NewGameCardReadsEnglishTextsInALanguageTheBundleLacks) {
+  MoreGameManager* m = MoreGameManager::Instance();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->moreGameBundle.LoadFromFile(std::string(QUENBY_PROMO_CONTENT_DIR) + "/Android/moregamedata"));
+  MoreGameItem hollowmere;
+  hollowmere.Id = 101;
+  hollowmere.Name = "Hollowmere";
+  hollowmere.Icon = "icon_hollowmere";
+  hollowmere.DescIcon = "ad_hollowmere";
+  hollowmere.LinkAndroid = "com.brevane.hollowmere";
+  hollowmere.Probability = 60;
+  MoreGameConfig config;
+  config.Version = 3;
+  config.MoreGameList = {hollowmere};
+  m->currenConfig = config;
+  // Every other game is installed, so the card always draws Hollowmere.
+  m->IsAppInstalled = [](const std::string& package) { return package != "com.brevane.hollowmere"; };
+  engine::Node* slot = world.CreateNode("Slot");
+  slot->SetSize({640, 120});
+  auto text = [slot](const char* child) {
+    engine::Node* n = slot->Find(std::string("LocalAdElement/") + child);
+    return n && n->ActiveSelf() ? n->GetComponent<engine::Text>()->GetText() : std::string("(hidden)");
+  };
+  const struct {
+    const char* language;
+    const char* name;
+    const char* descStart;
+  } cases[] = {
+      {"German", "Hollowmere Tiles", "A quiet tile-matching"},  // first: nothing read before it
+      {"Japanese", "Hollowmere Tiles", "A quiet tile-matching"},
+      {"English", "Hollowmere Tiles", "A quiet tile-matching"},
+  };
+  for (const auto& c : cases) {
+    m->LanguageName = [&c] { return std::string(c.language); };
+    m->BuildOffer();
+    ASSERT_TRUE(shell::PromoCalls::FillNewGamePromotion(slot, nullptr, nullptr)) << c.language;
+    EXPECT_EQ(text("NameText"), c.name) << c.language;
+    EXPECT_EQ(text("DescText").rfind(c.descStart, 0), 0u) << c.language << ": " << text("DescText");
+  }
+  // The player's own language stays on top of the English texts.
+  m->LanguageName = [] { return std::string("ChineseSimplified"); };
+  m->BuildOffer();
+  ASSERT_TRUE(shell::PromoCalls::FillNewGamePromotion(slot, nullptr, nullptr));
+  EXPECT_NE(text("NameText"), "Hollowmere Tiles");
+  EXPECT_NE(text("NameText"), "Hollowmere");
+  EXPECT_NE(text("DescText"), text("NameText"));
+
+  // An entry the bundle has a picture for but no text in any language shows
+  // its name once and no description line.
+  MoreGameItem bare = hollowmere;
+  bare.Name = "Quietfen";
+  bare.LinkAndroid = "com.brevane.quietfen";
+  config.MoreGameList = {bare};
+  m->currenConfig = config;
+  m->IsAppInstalled = [](const std::string& package) { return package != "com.brevane.quietfen"; };
+  m->BuildOffer();
+  ASSERT_TRUE(shell::PromoCalls::FillNewGamePromotion(slot, nullptr, nullptr));
+  EXPECT_EQ(text("NameText"), "Quietfen");
+  EXPECT_EQ(text("DescText"), "(hidden)");
 }
 
 }  // namespace
