@@ -156,6 +156,13 @@ void DailyChallengePanel::RefreshDayInfo(int day) {
     if (item->DateNumber == day && item->reachTime) item->UserSelect();
 }
 
+void DailyChallengePanel::OnSwipe(int direction) {
+  engine::Button* arrow = direction == 1 ? BtnRight : direction == -1 ? BtnLeft : nullptr;
+  if (!arrow || !arrow->IsInteractable()) return;
+  PlayBtnClick();
+  OnClick(direction == 1 ? 3 : 2);
+}
+
 void DailyChallengePanel::Hide() {
   shell::PromoCalls::LoadBannerAd(false);
   MarkShown(false);

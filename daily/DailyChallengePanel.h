@@ -46,6 +46,11 @@ class DailyChallengePanel : public shell::BasePopupPanel {
   void Show_2(profile::DateTime month);
   void InitCalendar(profile::DateTime month);
   void RefreshDayInfo(int day);
+  // A sideways swipe over the day grid, as the grid's ButtonRelease reports
+  // it: 1 (to the left) the next month, -1 the previous one, 0 a tap (nothing
+  // beyond the day cell's own tap). Turns the month only where the arrow of
+  // that way is enabled, with its click sound.
+  void OnSwipe(int direction);
   // The celebrating mode after the first win of the day `showTime`.
   void ShowByWinPanel(profile::DateTime showTime);
 
@@ -65,6 +70,8 @@ class DailyChallengePanel : public shell::BasePopupPanel {
   // The cup button (4), moved into the month bar of the orientation.
   engine::Node* CupButton = nullptr;
   engine::Button *BtnLeft = nullptr, *BtnRight = nullptr;
+  // The touch area under the day cells that takes the swipes.
+  engine::Node* DayGrid = nullptr;
   std::vector<DailyChallengeItem*> DailyChallengeItemList;
   profile::DateTime ReferDateTime;
   profile::DateTime chooseTime;

@@ -2,6 +2,7 @@
 // with its arrows, the weekday row and the grid, then the month's progress bar
 // with the cup button and the selected day with the play and trophy buttons.
 // Landscape: the grid on the left, the progress and the buttons on the right.
+#include "daily/CalendarSwipe.h"
 #include "daily/DailyArt.h"
 #include "daily/DailyChallengeItem.h"
 #include "daily/DailyChallengePanel.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/AppGameHelper.h"
+#include "game/input/ButtonRelease.h"
 #include "profile/AppConfig.h"
 #include "shell/popup/PanelOpen.h"
 #include "shell/ui/PanelKit.h"
@@ -30,6 +32,9 @@ namespace {
 constexpr Vec2 kPortraitSheet{690, 1130}, kLandscapeSheet{1240, 680};
 constexpr Vec2 kFirstCell{-285, 75};
 constexpr Vec2 kCell{88, 64};
+// The day grid: six rows of seven cells below the weekday row; the cells are
+// placed in its frame.
+constexpr Vec2 kGridCentre{0, -105}, kGridSize{680, 440};
 
 Node* Block(Node* parent, const std::string& name, Vec2 pos) {
   Node* n = parent->CreateChild(name);
@@ -61,7 +66,7 @@ Node* Arrow(DailyChallengePanel* panel, Node* parent, const std::string& name, f
 DailyChallengeItem* Cell(DailyChallengePanel* panel, engine::World& w, Node* parent, int day) {
   Node* cell = parent->CreateChild("Day" + std::to_string(day));
   cell->SetSize(kCell);
-  cell->SetAnchoredPosition(kFirstCell);
+  cell->SetAnchoredPosition(kFirstCell - kGridCentre);
   // A soft ring keeps a white (won) cell apart from the sheet.
   kit::Box(cell, "Ring", {0, 0}, {kCell.x + 4, kCell.y + 4}, style::Divider);
   auto* item = cell->AddComponent<DailyChallengeItem>();
@@ -84,6 +89,27 @@ DailyChallengeItem* Cell(DailyChallengePanel* panel, engine::World& w, Node* par
   item->CompleteIcon2 = kit::Picture(cell, "CompleteIcon2", {0, 0}, {52, 52}, "DailyChallenge", "icon_complete2")->GetNode();
   (void)w;
   return item;
+}
+
+// The grid under the day cells: an invisible touch area whose swipe turns the
+// month as the arrows do (left: the next month, right: the previous one).
+Node* MakeDayGrid(DailyChallengePanel* panel, Node* parent) {
+  Node* grid = parent->CreateChild("DayGrid");
+  grid->SetSize(kGridSize);
+  grid->SetAnchoredPosition(kGridCentre);
+  grid->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0});
+  auto* release = grid->AddComponent<game::ButtonRelease>();
+  release->IsAutoScale = false;
+  auto* swipe = grid->AddComponent<CalendarSwipe>();
+  swipe->Release = release;
+  engine::Weak<DailyChallengePanel> ref(panel);
+  engine::Weak<CalendarSwipe> swipeRef(swipe);
+  release->DragAction = [ref, swipeRef](int direction) {
+    DailyChallengePanel* p = ref.Get();
+    CalendarSwipe* s = swipeRef.Get();
+    if (p && s && s->Swiped()) p->OnSwipe(direction);
+  };
+  return grid;
 }
 
 // The month's progress: a rounded track, its fill and the "won/days" text,
@@ -140,7 +166,8 @@ engine::Node* DailyChallengePanel::BuildTemplate(engine::World& world, engine::N
   for (int d = 0; d < 7; ++d)
     kit::Label(week, "Week" + std::to_string(d), {kFirstCell.x + 95.f * d, 0}, {90, 36}, style::SmallSize,
                style::InkSoft, "DailyChallenge.Week" + std::to_string(d), kWeekFallback[d]);
-  for (int day = 1; day <= 31; ++day) panel->DailyChallengeItemList.push_back(Cell(panel, world, panel->MiddleBlock, day));
+  panel->DayGrid = MakeDayGrid(panel, panel->MiddleBlock);
+  for (int day = 1; day <= 31; ++day) panel->DailyChallengeItemList.push_back(Cell(panel, world, panel->DayGrid, day));
 
   // The cup button: the month's cup on its disc; it moves between the bars.
   panel->CupButton = kit::Button(panel, sheet, "BtnCup", {0, 0}, {112, 112}, ButtonKind::Plain, "", 4);
