@@ -105,7 +105,9 @@ void ThemeManager::CheckVersion() {
     }
     checkLocalResource = true;
   }
-  if (due) DownloadConfig();
+  // A recent check time without a catalogue on disk (a lost or cleared data
+  // folder) would leave the themes empty for days: fetch it now.
+  if (due || cached.empty()) DownloadConfig();
 }
 
 // Addresses ---------------------------------------------------------------------

@@ -334,6 +334,21 @@ TEST_F(ThemeDownload, ACatalogueThatDidNotReachTheDiskIsNotCountedAsChecked) {
   EXPECT_EQ(m->Item(1)->Price, 999);
 }
 
+TEST_F(ThemeDownload, AMissingCatalogueIsFetchedDespiteARecentCheck) {
+  ThemeServer server;
+  Make(server.ConfigBaseUrl());
+  Settle();
+  ASSERT_EQ(server.Requests("themeconfig"), 1);
+  // An hour later the data folder has lost the catalogue; the check time says fresh.
+  now = now.AddTicks(3600LL * profile::DateTime::TicksPerSecond);
+  fs::remove(dataDir / "ThemeConfig");
+  ThemeManager* m = Make(server.ConfigBaseUrl());
+  Settle();
+  EXPECT_EQ(server.Requests("themeconfig"), 2);
+  EXPECT_EQ(m->ThemeCount(), 6);
+  EXPECT_EQ(ReadFile(dataDir / "ThemeConfig"), server.Get("themeconfig"));
+}
+
 TEST_F(ThemeDownload, ADamagedFileOnDiskIsDroppedAndFetchedAgain) {
   ThemeServer server;
   ThemeManager* m = Make(server.ConfigBaseUrl());
