@@ -322,13 +322,11 @@ void Mapping::DrawRow(const Target& target, int y, int x0, int x1, bool smooth, 
     std::int32_t t = static_cast<std::int32_t>(tFix + static_cast<std::int64_t>(x0 + lo) * stepT);
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
 #if QUENBY_AFFINE_AVX2
-    // Eight pixels at a time throughout.
-    if (level == Level::Avx2 && hi - lo >= 8 && picture.stride <= kWideLimit && h <= kWideLimit) {
-      const wide::Run run{picture.pixels, picture.stride, w, h, s, t, stepS, stepT, out + lo, hi - lo};
-      if (smooth)
-        wide::SmoothRowAvx2(run);
-      else
-        wide::NearestRowAvx2(run);
+    // Smooth rows eight pixels at a time throughout. (Nearest rows stay one
+    // pixel at a time: their texels often miss the cache, and a gather of
+    // eight waits for the slowest, where single loads overlap.)
+    if (smooth && level == Level::Avx2 && hi - lo >= 8 && picture.stride <= kWideLimit && h <= kWideLimit) {
+      wide::SmoothRowAvx2({picture.pixels, picture.stride, w, h, s, t, stepS, stepT, out + lo, hi - lo});
       return;
     }
 #endif

@@ -178,44 +178,6 @@ QUENBY_AVX2_INLINE __m256i Points(std::int32_t start, std::int32_t step, int i, 
   return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(base)), steps);
 }
 
-// One nearest-sampled row's constants.
-struct Nearest {
-  const Run& run;
-  const int* texels;
-  __m256i lanes, maxX, maxY, strides, stepS, stepT;
-
-  // Pixels i..i+7, of which those from lane `from` on are drawn.
-  QUENBY_AVX2_INLINE void Eight(int i, int from) const {
-    const __m256i si = _mm256_srai_epi32(Points(run.s, run.stepS, i, stepS), 16);
-    const __m256i ti = _mm256_srai_epi32(Points(run.t, run.stepT, i, stepT), 16);
-    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(si, maxX), si),
-                                            _mm256_cmpeq_epi32(_mm256_min_epu32(ti, maxY), ti));
-    // Points outside the picture read nothing: clear, they are not opaque.
-    const __m256i p = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels,
-                                                  _mm256_add_epi32(_mm256_madd_epi16(ti, strides), si), inside, 4);
-    __m256i* const out = reinterpret_cast<__m256i*>(run.out + i);
-    if (_mm256_testc_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) {
-      // All eight opaque: stored as they are (a pixel drawn before comes out
-      // the same).
-      _mm256_storeu_si256(out, p);
-      return;
-    }
-    // src * a + dst * (255 - a) per channel, rounded / 255; alpha a + dst's
-    // * (255 - a) / 255, the same as (a * 255 + dst's * (255 - a)) / 255.
-    const __m256i a = _mm256_shuffle_epi8(p, Spread(3));
-    const __m256i clear = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i aAlpha = _mm256_blend_epi16(a, _mm256_set1_epi16(255), 0xAA);
-    const __m256i dst = _mm256_loadu_si256(out);
-    const __m256i br =
-        Div255(_mm256_add_epi16(_mm256_mullo_epi16(BlueRed(p), a), _mm256_mullo_epi16(BlueRed(dst), clear)));
-    const __m256i ga = Div255(
-        _mm256_add_epi16(_mm256_mullo_epi16(GreenAlpha(p), aAlpha), _mm256_mullo_epi16(GreenAlpha(dst), clear)));
-    __m256i write = inside;
-    if (from > 0) write = _mm256_and_si256(write, _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(from - 1)));
-    _mm256_storeu_si256(out, _mm256_blendv_epi8(dst, Join(br, ga), write));
-  }
-};
-
 }  // namespace
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
@@ -241,22 +203,6 @@ QUENBY_AVX2 void SmoothRowAvx2(const Run& run) {
   for (; n - i >= 8; i += 8, s = _mm256_add_epi32(s, eightS), t = _mm256_add_epi32(t, eightT)) row.Eight(i, s, t, 0);
   if (i < n)
     row.Eight(n - 8, Points(run.s, run.stepS, n - 8, stepS), Points(run.t, run.stepT, n - 8, stepT), 8 - (n - i));
-}
-
-QUENBY_AVX2 void NearestRowAvx2(const Run& run) {
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const Nearest row{run,
-                    reinterpret_cast<const int*>(run.pixels),
-                    lanes,
-                    _mm256_set1_epi32(run.width - 1),
-                    _mm256_set1_epi32(run.height - 1),
-                    _mm256_set1_epi32(static_cast<int>(run.stride)),
-                    _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepS)),
-                    _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepT))};
-  const int n = run.count;
-  int i = 0;
-  for (; n - i >= 8; i += 8) row.Eight(i, 0);
-  if (i < n) row.Eight(n - 8, 8 - (n - i));
 }
 
 }  // namespace engine::affine::wide

@@ -1,9 +1,8 @@
 #pragma once
-// The eight-pixel (AVX2) rows of the turned-picture sampler, smooth and
-// nearest. Its file is compiled for that instruction set alone (function by
-// function), and AffineQuad takes it only when the processor has it;
-// elsewhere (another processor, the browser build) this header declares
-// nothing to call.
+// The eight-pixel (AVX2) row of the smooth turned-picture sampler. Its file
+// is compiled for that instruction set alone (function by function), and
+// AffineQuad takes it only when the processor has it; elsewhere (another
+// processor, the browser build) this header declares nothing to call.
 #include <cstddef>
 #include <cstdint>
 
@@ -32,8 +31,6 @@ bool HasAvx2();
 // Between the four texels around each point, the picture's outer texels
 // repeated at its edges.
 void SmoothRowAvx2(const Run& run);
-// The texel under each point, stored when opaque, else blended over.
-void NearestRowAvx2(const Run& run);
 #endif
 
 }  // namespace engine::affine::wide

@@ -1,12 +1,12 @@
-// The turned-picture rasteriser samples several pixels at a time: a smooth
-// (magnified or new-size) picture four at a time (SSE2) where the texels
-// under them are opaque and inside the picture, one at a time elsewhere, or
-// eight at a time (AVX2) throughout, as is a nearest-sampled one. At every
-// level the machine has, a row drawn in one piece or in parts (down to single
-// pixels) must give exactly the pixels of the same row drawn one pixel after
-// another (the plain level, which takes no wide path), for every scale, turn,
-// sub-pixel offset, clip and alpha, and with the picture partly off the
-// target.
+// The turned-picture rasteriser samples a smooth (magnified or new-size)
+// picture several pixels at a time: four (SSE2) where the texels under them
+// are opaque and inside the picture, one at a time elsewhere, or eight (AVX2)
+// throughout; a nearest-sampled one goes a pixel at a time at every level.
+// At every level the machine has, a row drawn in one piece or in parts (down
+// to single pixels) must give exactly the pixels of the same row drawn one
+// pixel after another (the plain level, which takes no wide path), for every
+// scale, turn, sub-pixel offset, clip and alpha, and with the picture partly
+// off the target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +160,8 @@ void CheckEveryLevel(bool smooth) {
 
 TEST(AffineQuadSmooth, RowsDrawnWholeOrInPartsMatchRowsDrawnPixelByPixelAtEveryLevel) { CheckEveryLevel(true); }
 
-// The nearest sampler (a picture already at its drawn size) likewise.
+// The nearest sampler (a picture already at its drawn size) likewise: its
+// rows drawn in parts match whole rows at every level.
 TEST(AffineQuadNearest, RowsDrawnWholeOrInPartsMatchRowsDrawnPixelByPixelAtEveryLevel) { CheckEveryLevel(false); }
 
 // Drawn at the texels' own spacing upright, the smooth sampler lands on texel
