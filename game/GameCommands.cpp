@@ -72,6 +72,19 @@ Json Done(bool ok, const std::string& error = "") {
   return Json::object();
 }
 
+// The table shows a changed background, card back, face style or theme at
+// once, as after a choice in the appearance panels.
+void ApplyAppearance() {
+  if (auto& apply = NewGamePage::Hooks().applyAppearance) {
+    apply();
+    return;
+  }
+  if (NewGamePage* page = NewGamePage::Instance()) {
+    page->RefreshBackground();
+    page->RefreshCardAppearance();
+  }
+}
+
 void SetSetting(engine::World& world, const std::string& name, const std::string& value) {
   auto& s = profile::CommonSetting::Instance();
   auto integer = [&](int& field) {
@@ -96,9 +109,16 @@ void SetSetting(engine::World& world, const std::string& name, const std::string
     if (mode != 1 && mode != 2 && mode != 4) throw CommandError("PlayCardMode is 1, 2 or 4");
     s.PlayCardMode = mode;
   } else if (name == "UnlimitedDealCard") s.UnlimitedDealCard = BoolArg(value);
-  else if (name == "CardBack") inRange(s.CardBack, CardBackRange(world));
-  else if (name == "Background") inRange(s.Background, BackgroundRange(world));
-  else if (name == "CardFace") inRange(s.CardFace, CardFaceRange());
+  else if (name == "CardBack") {
+    inRange(s.CardBack, CardBackRange(world));
+    ApplyAppearance();
+  } else if (name == "Background") {
+    inRange(s.Background, BackgroundRange(world));
+    ApplyAppearance();
+  } else if (name == "CardFace") {
+    inRange(s.CardFace, CardFaceRange());
+    ApplyAppearance();
+  }
   else if (name == "IsSound") s.IsSound = BoolArg(value);
   else if (name == "WinAnimation") s.WinAnimation = BoolArg(value);
   else if (name == "TapToMove") s.TapToMove = BoolArg(value);
@@ -107,6 +127,7 @@ void SetSetting(engine::World& world, const std::string& name, const std::string
     integer(v);
     if (v < -1) throw CommandError("ThemeIndex is -1 (none) or a theme number from 0");
     s.ThemeIndex = v;
+    ApplyAppearance();
   }
   else if (name == "IsRated") s.IsRated = BoolArg(value);
   else if (name == "LeftHand") {

@@ -45,6 +45,10 @@ struct GamePageHooks {
   std::function<std::shared_ptr<engine::Sprite>()> themeCardBack;
   // The background picture of theme `index` for the present orientation.
   std::function<std::shared_ptr<engine::Sprite>(int index)> themeBackground;
+  // Puts the present appearance settings (Background, CardBack, CardFace,
+  // ThemeIndex) on the table as the appearance panels do after a choice; empty:
+  // the page redraws its background and cards from the built-in sets.
+  std::function<void()> applyAppearance;
   // Localised text of `group` and `key`; empty when unknown.
   std::function<std::string(const std::string& group, const std::string& key)> localText;
 };

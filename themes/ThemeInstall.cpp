@@ -47,6 +47,12 @@ void InstallThemeHooks() {
     ThemeManager* m = ThemeManager::Instance();
     return m ? m->GetBackground(index) : nullptr;
   };
+  // What the pickers and the theme list do after a choice: forget a theme
+  // left, then redraw the table (a chosen theme's cards load on first ask).
+  hooks.applyAppearance = [] {
+    game::NewGamePage* page = game::NewGamePage::Instance();
+    if (engine::World* world = page ? page->GetWorld() : nullptr) ThemePanel::Refresh(*world);
+  };
 }
 
 void BuildThemeObjects(engine::World& world) {

@@ -1,6 +1,9 @@
 // Stored values the game cannot use: repaired when read, counters that stop
 // at the largest int, and settings refused outside their range.
 #include <climits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "PageFixture.h"
 
@@ -141,6 +144,25 @@ TEST_F(StoredValues, AppearanceSettingsOutsideTheirRangeAreRefused) {
       const int after[] = {s.CardBack, s.Background, s.CardFace, s.ThemeIndex};
       EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after))) << "nothing is stored";
     }
+  }
+}
+
+TEST_F(StoredValues, AppearanceSettingsShowOnTheTableInPlay) {
+  NewGame();
+  Commands();
+  // The back pictures of every card in the stock and the columns.
+  auto backs = [this] {
+    std::set<std::string> names;
+    auto add = [&names](const std::vector<PokerCard*>& list) {
+      for (PokerCard* c : list) names.insert(c->CardBackSprite->GetSprite() ? c->CardBackSprite->GetSprite()->Name() : "");
+    };
+    add(page->washedCardsList);
+    for (auto& column : page->DealCardsTotalList) add(column);
+    return names;
+  };
+  for (int back : {7, 0, 23}) {
+    ASSERT_NE(Run("set CardBack " + std::to_string(back)).find("\"ok\":true"), std::string::npos);
+    EXPECT_EQ(backs(), std::set<std::string>{"bg_cardback_" + std::to_string(back)}) << back;
   }
 }
 

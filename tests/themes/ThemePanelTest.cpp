@@ -13,6 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandMode.h"
+#include "engine/app/Json.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -473,6 +474,42 @@ TEST_F(ThemeGame, EveryFaceStyleShowsBigCardsAtTheBacksSizeFromAPictureNoSmaller
     Wait(2.5f);
     expectSizes("a new game in style " + std::to_string(style));
   }
+}
+
+TEST_F(ThemeGame, TheSetCommandPutsTheLookOnTheTableOfTheGameInPlay) {
+  Boot();
+  NewGamePage* page = NewGamePage::Instance();
+  ThemeManager* m = ThemeManager::Instance();
+  auto tableOf = [this] {
+    engine::Json state = engine::Json::parse(Run("state"));
+    return state["table"]["columns"].dump() + state["table"]["stock"].dump() + state["table"]["steps"].dump();
+  };
+  const std::string table = tableOf();
+  auto expectBuiltIn = [&](int back, int background, int face, const std::string& when) {
+    EXPECT_EQ(page->GameBg->GetColor(), profile::AppConfig::BackgroundColor[background]) << when;
+    const auto cards = Cards();
+    ASSERT_EQ(cards.size(), 104u);
+    for (game::PokerCard* c : cards) {
+      EXPECT_EQ(c->CardBackSprite->GetSprite()->Name(), "bg_cardback_" + std::to_string(back)) << when;
+      EXPECT_NE(c->CardBgSprite->GetSprite()->Name().find(profile::AppConfig::CardFaceHead[face]), std::string::npos)
+          << when << ": " << c->CardBgSprite->GetSprite()->Name();
+    }
+  };
+  const auto& s = profile::CommonSetting::Instance();
+  ASSERT_TRUE(Ok(Run("set CardBack 7")));
+  expectBuiltIn(7, s.Background, s.CardFace, "a new back");
+  ASSERT_TRUE(Ok(Run("set Background 3")));
+  expectBuiltIn(7, 3, s.CardFace, "a new background");
+  ASSERT_TRUE(Ok(Run("set CardFace 2")));
+  expectBuiltIn(7, 3, 2, "a new face style");
+  // A theme dresses the whole table; leaving it brings the built-in choices back.
+  ASSERT_TRUE(Ok(Run("set ThemeIndex 1")));
+  ExpectDressedIn(m);
+  ASSERT_TRUE(Ok(Run("set ThemeIndex -1")));
+  EXPECT_FALSE(m->HasCardBundle());
+  EXPECT_FALSE(m->CurrentBackground());
+  expectBuiltIn(7, 3, 2, "the theme left");
+  EXPECT_EQ(tableOf(), table) << "the game in play goes on, no new deal";
 }
 
 TEST_F(ThemeGame, AChosenThemeDressesTheTableAfterItsFirstFrame) {
