@@ -16,6 +16,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "tests/app/PrivateDisplay.h"
+#include "tests/app/Stepper.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the headers above.
 #include <SDL2/SDL_syswm.h>
@@ -48,17 +49,6 @@ class Halves : public engine::Graphic {
   }
 };
 
-// Calls `step(frame)` from its Update, once per world step.
-class Stepper : public engine::Component {
- public:
-  explicit Stepper(std::function<void(int)> step) : step_(std::move(step)) {}
-  void Update() override { step_(frame_++); }
-
- private:
-  std::function<void(int)> step_;
-  int frame_ = 0;
-};
-
 SDL_Window* TheWindow() {
   for (Uint32 id = 1; id < 1000; ++id)
     if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
@@ -86,10 +76,7 @@ Pixel ReadPixel(Display* d, SDL_Window* window, int x, int y) {
 TEST(AppWindowFirstFrame, TheWindowHoldsTheFirstFrameBeforeTheSecondIsMade) {
   test::PrivateDisplay display;
   if (!display.Ready()) GTEST_SKIP() << "no Xvfb here";
-  const char* oldDisplay = std::getenv("DISPLAY");
-  const std::string savedDisplay = oldDisplay ? oldDisplay : "";
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const test::UseDisplay use(display.Name());
   const fs::path dir = fs::temp_directory_path() / ("quenby-first-frame-test-" + std::to_string(getpid()));
   Display* reader = XOpenDisplay(display.Name().c_str());
   ASSERT_NE(reader, nullptr);
@@ -105,7 +92,7 @@ TEST(AppWindowFirstFrame, TheWindowHoldsTheFirstFrameBeforeTheSecondIsMade) {
     int shownAtSecondStep = -1, screenW = 0, screenH = 0;
     app.GetWorld().RegisterScene("Probe", [&](engine::World& w) {
       w.CreateNode("Halves")->AddComponent<Halves>();
-      w.CreateNode("Probe")->AddComponent<Stepper>([&](int frame) {
+      w.CreateNode("Probe")->AddComponent<test::Stepper>([&](int frame) {
         if (frame != 1) return;
         // The second world step: the first frame is up, the second not drawn.
         shownAtSecondStep = app.FramesShown();
@@ -136,11 +123,6 @@ TEST(AppWindowFirstFrame, TheWindowHoldsTheFirstFrameBeforeTheSecondIsMade) {
   }
   XCloseDisplay(reader);
   fs::remove_all(dir);
-  if (oldDisplay)
-    setenv("DISPLAY", savedDisplay.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Graphic.h"
+#include "tests/app/Stepper.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ class Square : public engine::Graphic {
 struct Tick {
   Clock::time_point at;
   int shown;
-};
-
-// Calls `step(frame)` from its Update, once per frame.
-class Stepper : public engine::Component {
- public:
-  explicit Stepper(std::function<void(int)> step) : step_(std::move(step)) {}
-  void Update() override { step_(frame_++); }
-
- private:
-  std::function<void(int)> step_;
-  int frame_ = 0;
 };
 
 class AppWindowIdle : public ::testing::Test {
@@ -85,7 +75,7 @@ TEST_F(AppWindowIdle, StillFramesAreNotRedrawnAndChangesShowAtOnce) {
     square = w.CreateNode("Square");
     square->AddComponent<Square>();
     square->SetLocalPosition({50, 50, 0});
-    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+    w.CreateNode("Stepper")->AddComponent<test::Stepper>([&](int frame) {
       ticks.push_back({Clock::now(), app.FramesShown()});
       if (frame == kMove) square->SetLocalPosition({60, 50, 0});
       if (frame == kMove + 2) w.Service<engine::AppLifecycle>().Quit();
@@ -114,7 +104,7 @@ TEST_F(AppWindowIdle, RunningTweensKeepTheFullFrameRate) {
     square->AddComponent<Square>();
     // A long, slow move: every frame differs.
     w.Service<engine::TweenManager>().Move(square, {150, 250, 0}, 30.f);
-    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+    w.CreateNode("Stepper")->AddComponent<test::Stepper>([&](int frame) {
       ticks.push_back({Clock::now(), app.FramesShown()});
       if (frame == 25) w.Service<engine::AppLifecycle>().Quit();
     });
@@ -159,7 +149,7 @@ TEST_F(AppWindowIdle, TheStartsPicturesAreRememberedForTheNextStart) {
         felt->SetLocalPosition({100, 150, 0});
         felt->AddComponent<engine::Image>(sprite);
         // Quits once the window has rested for a while.
-        w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+        w.CreateNode("Stepper")->AddComponent<test::Stepper>([&](int frame) {
           if (frame == 2) centre = ShownCentre();
           if (frame == 20) w.Service<engine::AppLifecycle>().Quit();
         });
@@ -219,7 +209,7 @@ TEST_F(AppWindowIdle, TheStartsHeapTakesLargePagesOnlyUntilTheWindowRests) {
   std::vector<PageAdvice> seen;
   app.GetWorld().RegisterScene("Still", [&](engine::World& w) {
     w.CreateNode("Square")->AddComponent<Square>();
-    w.CreateNode("Stepper")->AddComponent<Stepper>([&](int frame) {
+    w.CreateNode("Stepper")->AddComponent<test::Stepper>([&](int frame) {
       seen.push_back(ReadPageAdvice());
       if (frame == 30) w.Service<engine::AppLifecycle>().Quit();
     });

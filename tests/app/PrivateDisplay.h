@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,29 @@ class PrivateDisplay {
   pid_t pid_ = -1;
   std::string name_;
   bool ready_ = false;
+};
+
+// Points DISPLAY and SDL's video driver at a display while it lives, and puts
+// them back as they were however the test ends.
+class UseDisplay {
+ public:
+  explicit UseDisplay(const std::string& name) {
+    if (const char* d = std::getenv("DISPLAY")) saved_ = d;
+    else hadNone_ = true;
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  ~UseDisplay() {
+    if (hadNone_) unsetenv("DISPLAY");
+    else setenv("DISPLAY", saved_.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  UseDisplay(const UseDisplay&) = delete;
+  UseDisplay& operator=(const UseDisplay&) = delete;
+
+ private:
+  std::string saved_;
+  bool hadNone_ = false;
 };
 
 }  // namespace test

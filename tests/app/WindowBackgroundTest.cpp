@@ -24,10 +24,7 @@ constexpr engine::Color kFelt = engine::Color::Rgb255(95, 175, 55);
 TEST(WindowBackground, TheFeltShowsAsSoonAsTheWindowIsMapped) {
   test::PrivateDisplay display;
   if (!display.Ready()) GTEST_SKIP() << "no Xvfb here";
-  const char* oldDisplay = std::getenv("DISPLAY");
-  const std::string savedDisplay = oldDisplay ? oldDisplay : "";
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const test::UseDisplay use(display.Name());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("felt", 10, 10, 64, 48, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
@@ -52,11 +49,6 @@ TEST(WindowBackground, TheFeltShowsAsSoonAsTheWindowIsMapped) {
   XCloseDisplay(d);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (oldDisplay)
-    setenv("DISPLAY", savedDisplay.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(WindowBackground, AWindowOfAnotherDriverIsRefused) {
