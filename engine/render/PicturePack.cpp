@@ -11,6 +11,7 @@
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/PngFile.h"
+#include "engine/storage/WriteAll.h"
 
 namespace engine {
 
@@ -45,17 +46,6 @@ bool ReadAll(int fd, void* to, std::size_t bytes, std::uint64_t at) {
     if (n <= 0) return false;
     p += n;
     at += static_cast<std::uint64_t>(n);
-    bytes -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* from, std::size_t bytes) {
-  const auto* p = static_cast<const char*>(from);
-  while (bytes > 0) {
-    const ssize_t n = write(fd, p, bytes);
-    if (n <= 0) return false;
-    p += n;
     bytes -= static_cast<std::size_t>(n);
   }
   return true;
